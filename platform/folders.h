@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace tavo::platform {
+
+// In place of the Windows directory: $TAVO_SYSTEM_DIR, else the settings
+// folder ($XDG_CONFIG_HOME/QUENZA). Created when missing. No trailing slash.
+std::string SystemFolder();
+
+// The folder of the running executable (from /proc/self/exe). No trailing slash.
+std::string ProgramFolder();
+
+// Paths stored in settings may use '\'; they become '/' here, once.
+std::string NativePath(const std::string& storedPath);
+
+// Joins a folder and a name with exactly one '/'.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+}  // namespace tavo::platform

@@ -1,0 +1,92 @@
+#pragma once
+// The workstation's event-driven serial control: the properties and the one
+// receive event through which the link engine reaches the line. Built on the
+// platform SerialPort; the receive event comes from a QSocketNotifier on the
+// Qt event loop, so it runs on the user-interface thread.
+#include <QObject>
+#include <QSocketNotifier>
+#include <memory>
+#include <string>
+
+#include "platform/result.h"
+#include "platform/serial_port.h"
+
+namespace tavo::core {
+
+// CommEvent codes.
+enum CommEventCode : int {
+    comEvSend = 1, comEvReceive = 2, comEvCTS = 3, comEvDSR = 4, comEvCD = 5, comEvRing = 6, comEvEOF = 7,
+    comEventBreak = 1001, comEventCTSTO = 1002, comEventDSRTO = 1003, comEventFrame = 1004,
+    comEventOverrun = 1006, comEventCDTO = 1007, comEventRxOver = 1008, comEventRxParity = 1009,
+    comEventTxFull = 1010, comEventDCB = 1011
+};
+
+// Error numbers of the control.
+constexpr int kErrPortAlreadyOpen = 8005;
+constexpr int kErrPortOpenFailed = 8002;
+constexpr int kErrInvalidSettings = 380;
+constexpr int kErrPortNotOpen = 8012;
+
+class SerialControl : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialControl(QObject* parent = nullptr);
+    ~SerialControl() override;
+
+    short CommPort() const { return commPort_; }
+    platform::Result SetCommPort(short port);          // refused while open
+    const std::string& Settings() const { return settings_; }
+    platform::Result SetSettings(const std::string& s); // "9600,n,7,1"; kept exactly as set
+    int Handshaking() const { return handshaking_; }
+    platform::Result SetHandshaking(int mode);          // 0..3
+
+    bool PortOpen() const;
+    // true opens (kErrPortAlreadyOpen when already open), false closes.
+    platform::Result SetPortOpen(bool open);
+
+    int InBufferCount() const;
+    void SetInBufferCount(int n);   // 0 empties the receive buffer
+    int OutBufferCount() const;
+    void SetOutBufferCount(int n);  // 0 empties the transmit buffer
+    int InputLen() const { return inputLen_; }
+    void SetInputLen(int n) { inputLen_ = n; }
+    int RThreshold() const { return rThreshold_; }
+    void SetRThreshold(int n);
+    int SThreshold() const { return sThreshold_; }
+    void SetSThreshold(int n) { sThreshold_ = n; }
+
+    // Sends the bytes as they are.
+    platform::Result Output(const std::string& bytes);
+    // Returns and removes the waiting bytes (at most InputLen when it is not 0).
+    std::string Input();
+
+    int CommEvent() const { return commEvent_; }
+
+    // The device path the port number maps to (for messages).
+    std::string DevicePath() const;
+
+signals:
+    // The control's event: CommEvent() tells which.
+    void OnComm();
+
+private:
+    // (implementation detail)
+    void OnReadable();
+    void OnDeviceError();
+
+    platform::SerialPort port_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::string received_;
+    short commPort_ = 1;
+    std::string settings_ = "9600,n,7,1";
+    int handshaking_ = 0;
+    int inputLen_ = 0;
+    int rThreshold_ = 0;
+    int sThreshold_ = 0;
+    int commEvent_ = 0;
+};
+
+// Parses a settings text "9600,n,7,1" into line settings; false when malformed.
+bool ParseSerialSettings(const std::string& text, int handshaking, platform::SerialSettings& out);
+
+}  // namespace tavo::core
