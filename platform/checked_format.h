@@ -14,11 +14,16 @@ namespace tavo::platform {
 
 using FormatArg = std::variant<std::string_view, std::int64_t>;
 
+// A translator's "%999999999d" must not allocate a gigabyte.
+constexpr int kMaxFormatWidth = 256;
+
 // Fills each conversion from the next argument. A "%s" takes a text (a
 // number is written in decimal); "%d"/"%i" take a number (a text argument is
-// inserted as it stands). Flags and widths between '%' and the letter
-// ("%02d", "%-5s") are honoured. A conversion without an argument left, or
-// one the formatter does not know, is copied as written.
+// inserted as it stands). Flags, widths and precisions between '%' and the
+// letter ("%02d", "%-5s", "%.3s") are honoured, widths and precisions up to
+// kMaxFormatWidth; the size letters 'h' and 'l' ("%ld") are accepted and
+// change nothing. A conversion without an argument left, or one the
+// formatter does not know ("%x", "%n", "%*d"), is copied as written.
 std::string FormatChecked(std::string_view format, std::initializer_list<FormatArg> args);
 
 }  // namespace tavo::platform

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/result.h"
+
 namespace tavo::platform {
 
 // In place of the Windows directory: $TAVO_SYSTEM_DIR, else the settings
@@ -15,5 +17,9 @@ std::string NativePath(const std::string& storedPath);
 
 // Joins a folder and a name with exactly one '/'.
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+// Creates a folder and any missing parents; an existing folder is success.
+// A failure names the folder and the system's reason.
+Result EnsureFolder(const std::string& folder);
 
 }  // namespace tavo::platform

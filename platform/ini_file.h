@@ -7,6 +7,7 @@
 // kept as they are (Windows-1252).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/result.h"
@@ -32,7 +33,7 @@ public:
 
     // The value of the first matching key in the first matching section, or
     // the default. Values are returned as stored after the first '=' with
-    // surrounding blanks trimmed.
+    // surrounding blanks trimmed; a value in matching double quotes loses them.
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& def = {}) const;
     // Leading decimal number of the value (like GetPrivateProfileInt), or def.
@@ -40,28 +41,32 @@ public:
     std::optional<std::string> Find(const std::string& section, const std::string& key) const;
 
     // Replaces the first matching key's value, or appends the key to the
-    // first matching section (created at the end when absent).
+    // first matching section (created at the end when absent). Line breaks
+    // in the section, key or value become blanks: they would split the line.
     void SetString(const std::string& section, const std::string& key, const std::string& value);
-    // Removes every line of the first matching key; DeleteKey with no match does nothing.
+    // Removes every line of the key in the first matching section (a repeated
+    // key would otherwise come back); DeleteKey with no match does nothing.
     void DeleteKey(const std::string& section, const std::string& key);
     // Removes the first matching section with all its lines.
     void DeleteSection(const std::string& section);
 
-    // Section names in file order, as written.
+    // Section names in file order, as written (a repeated name once).
     std::vector<std::string> Sections() const;
     // The lines of a section in file order (each "key=value" or other text),
-    // without the header; empty when the section is absent.
+    // without the header and blank lines; empty when the section is absent.
     std::vector<std::string> SectionLines(const std::string& section) const;
-    // Keys of a section in file order, as written.
+    // Keys of a section in file order, as written (a repeated key once).
     std::vector<std::string> Keys(const std::string& section) const;
     bool HasSection(const std::string& section) const;
 
-    // Replaces the lines of a section (created at the end when absent).
+    // Replaces the lines of a section (created at the end when absent); the
+    // blank lines that close the section stay. Line breaks become blanks.
     void SetSectionLines(const std::string& section, const std::vector<std::string>& lines);
 
 private:
     struct Section {
         std::string name;               // as written
+        std::string header;             // the header line as it stands
         std::vector<std::string> lines; // raw lines after the header
     };
     std::string path_;
@@ -70,7 +75,12 @@ private:
 
     Section* FindSection(const std::string& name);
     const Section* FindSection(const std::string& name) const;
+    Section& SectionForWriting(const std::string& name);
 };
+
+// The leading decimal number of a text (blanks, then an optional sign and
+// digits; clamped to the range of long long), or nothing when it has none.
+std::optional<long long> LeadingDecimal(std::string_view text);
 
 // Convenience wrappers in the manner of the profile functions: each reads
 // the file anew. Write does a read-modify-atomic-write.

@@ -23,13 +23,21 @@ using MessageHandler = std::function<MsgAnswer(const MessageRequest&)>;
 
 // Shows a message and returns the user's answer. Without a handler the
 // message goes to stderr and the first button's answer is returned.
+// May be called from any thread; the handler runs on the calling thread.
 MsgAnswer ShowMessage(const std::string& text, const std::string& title = {},
                       MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 
-// Installs a handler and returns the previous one.
+// Installs a handler (an empty one restores the default) and returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
-// The system beep. Tests may count beeps through SetBeepHandler.
+// What a box with these buttons answers when the user takes the first one.
+MsgAnswer FirstButtonAnswer(MsgButtons buttons);
+
+// The default handler: the message on stderr, the first button's answer.
+MsgAnswer ShowMessageOnConsole(const MessageRequest& request);
+
+// The system beep. Tests may count beeps through SetBeepHandler. Without a
+// handler the terminal bell goes to stderr.
 void Beep();
 std::function<void()> SetBeepHandler(std::function<void()> handler);
 

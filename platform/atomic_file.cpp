@@ -1,0 +1,135 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace tavo::platform {
+namespace {
+
+Result SystemFailure(const std::string& what, const std::string& path, int error) {
+    return Result::Fail(what + " " + path + ": " + std::strerror(error), error, path);
+}
+
+// Without a reliable way to read the umask from a thread (umask() sets it
+// too), take it from the kernel's view of this process.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+        }
+    }
+    return 022;
+}
+
+Result WriteAll(int fd, std::string_view bytes, const std::string& path) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return SystemFailure("Cannot write", path, errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return Result::Ok();
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The rename is only durable once the folder entry is on disk; a folder
+// that cannot be synced does not undo a write that already succeeded.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A link is followed, so the file it names is replaced and the link stays.
+std::string WriteTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+}  // namespace
+
+Result WriteFileAtomic(const std::string& requestedPath, std::string_view bytes) {
+    if (requestedPath.empty()) return Result::Fail("Cannot write a file without a name", 0, requestedPath);
+    const std::string path = WriteTarget(requestedPath);
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return SystemFailure("Cannot write", path, errno);
+
+    struct stat existing {};
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                              : (0666 & ~CurrentUmask());
+    Result result = Result::Ok();
+    if (::fchmod(fd, mode) != 0) result = SystemFailure("Cannot write", path, errno);
+    if (result) result = WriteAll(fd, bytes, path);
+    if (result && ::fsync(fd) != 0) result = SystemFailure("Cannot write", path, errno);
+    if (::close(fd) != 0 && result) result = SystemFailure("Cannot write", path, errno);
+    if (result && ::rename(temp.c_str(), path.c_str()) != 0) {
+        result = SystemFailure("Cannot replace", path, errno);
+    }
+    if (!result) {
+        ::unlink(temp.c_str());
+        return result;
+    }
+    SyncFolder(FolderOf(path));
+    return result;
+}
+
+Result ReadWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SystemFailure("Cannot read", path, errno);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return SystemFailure("Cannot read", path, error);
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    bytes = std::move(content);
+    return Result::Ok();
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        std::size_t contentEnd = stop;
+        if (end != std::string_view::npos && contentEnd > start && text[contentEnd - 1] == '\r') --contentEnd;
+        lines.emplace_back(text.substr(start, contentEnd - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace tavo::platform

@@ -1,0 +1,87 @@
+#include "platform/settings_store.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/folders.h"
+
+namespace tavo::platform {
+
+std::string SettingsFolder() {
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the convention says.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') return JoinPath(config, "QUENZA");
+    const char* home = std::getenv("HOME");
+    std::string homeFolder = home != nullptr && *home != '\0' ? home : "";
+    if (homeFolder.empty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+            homeFolder = entry->pw_dir;
+        }
+    }
+    return JoinPath(JoinPath(homeFolder.empty() ? "/tmp" : homeFolder, ".config"), "QUENZA");
+}
+
+SettingsStore::SettingsStore(const std::string& program)
+    : ini_(JoinPath(SettingsFolder(), program + ".ini")) {
+    Reload();
+}
+
+Result SettingsStore::Reload() {
+    IniFile fresh(ini_.Path());
+    Result loaded = fresh.Load();
+    if (loaded) ini_ = std::move(fresh);
+    return loaded;
+}
+
+Result SettingsStore::Change(const std::function<void(IniFile&)>& change) {
+    // Read, change, write: another process may have saved values of its own
+    // since we last read, and those must not be lost. A file that cannot be
+    // read is never overwritten.
+    IniFile fresh(ini_.Path());
+    if (Result loaded = fresh.Load(); !loaded) return loaded;
+    change(fresh);
+    const std::string& path = ini_.Path();
+    if (Result folder = EnsureFolder(path.substr(0, path.rfind('/'))); !folder) return folder;
+    if (Result saved = fresh.Save(); !saved) return saved;
+    ini_ = std::move(fresh);
+    return Result::Ok();
+}
+
+std::string SettingsStore::GetString(const std::string& section, const std::string& name,
+                                     const std::string& def) const {
+    return ini_.GetString(section, name, def);
+}
+
+long SettingsStore::GetInt(const std::string& section, const std::string& name, long def) const {
+    const auto value = ini_.Find(section, name);
+    const auto number = value ? LeadingDecimal(*value) : std::nullopt;
+    return number ? static_cast<long>(*number) : def;
+}
+
+Result SettingsStore::SetString(const std::string& section, const std::string& name, const std::string& value) {
+    return Change([&](IniFile& ini) { ini.SetString(section, name, value); });
+}
+
+Result SettingsStore::SetInt(const std::string& section, const std::string& name, long value) {
+    return SetString(section, name, std::to_string(value));
+}
+
+Result SettingsStore::DeleteValue(const std::string& section, const std::string& name) {
+    return Change([&](IniFile& ini) { ini.DeleteKey(section, name); });
+}
+
+Result SettingsStore::DeleteSection(const std::string& section) {
+    return Change([&](IniFile& ini) { ini.DeleteSection(section); });
+}
+
+bool SettingsStore::HasValue(const std::string& section, const std::string& name) const {
+    return ini_.Find(section, name).has_value();
+}
+
+std::vector<std::string> SettingsStore::Sections() const { return ini_.Sections(); }
+
+std::vector<std::string> SettingsStore::Names(const std::string& section) const { return ini_.Keys(section); }
+
+}  // namespace tavo::platform

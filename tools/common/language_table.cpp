@@ -1,0 +1,101 @@
+#include "tools/common/language_table.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+
+namespace tavo::tools {
+
+namespace {
+
+constexpr std::string_view kArrow = "->";
+constexpr const char* kLanguageFileMissing =
+    "Error de configuraci\xF3n\nFichero de idioma no encontrado";
+
+// Every line of the loaded file, in file order; lines without an arrow are
+// kept too, they simply never match.
+std::vector<std::string>& LanguageTable() {
+    static std::vector<std::string> table;
+    return table;
+}
+
+// Where the file is looked for, in order: the program's folder, the current
+// folder, then each folder of PATH.
+std::vector<std::string> CandidatePaths(const std::string& fileName) {
+    std::vector<std::string> paths;
+    paths.push_back(platform::JoinPath(platform::ProgramFolder(), fileName));
+    paths.push_back(fileName);
+    if (const char* searchPath = std::getenv("PATH")) {
+        std::string_view rest(searchPath);
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const std::string_view folder = rest.substr(0, colon);
+            // An empty entry means the current folder, already tried.
+            if (!folder.empty()) {
+                paths.push_back(platform::JoinPath(std::string(folder), fileName));
+            }
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return paths;
+}
+
+std::string ExpandLineBreaks(std::string_view text) {
+    std::string expanded;
+    expanded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            expanded += '\n';
+            ++i;
+        } else {
+            expanded += text[i];
+        }
+    }
+    return expanded;
+}
+
+}  // namespace
+
+bool LoadLanguageFile(const std::string& fileName) {
+    for (const std::string& path : CandidatePaths(fileName)) {
+        if (LoadLanguageFileFromPath(path)) return true;
+    }
+    platform::ShowMessage(kLanguageFileMissing, {}, platform::MsgButtons::Ok,
+                          platform::MsgIcon::Exclamation);
+    return false;
+}
+
+bool LoadLanguageFileFromPath(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes)) return false;
+    // Read whole before the table changes, so a file that fails half-way
+    // never leaves a table with half its texts.
+    LanguageTable() = platform::SplitLines(bytes);
+    return true;
+}
+
+bool FreeLanguageFile() {
+    LanguageTable().clear();
+    LanguageTable().shrink_to_fit();
+    return true;
+}
+
+std::string LookupText(std::string_view key) {
+    for (const std::string& line : LanguageTable()) {
+        const std::size_t arrow = line.find(kArrow);
+        if (arrow == std::string::npos) continue;
+        if (std::string_view(line).substr(0, arrow) == key) {
+            return ExpandLineBreaks(std::string_view(line).substr(arrow + kArrow.size()));
+        }
+    }
+    return {};
+}
+
+}  // namespace tavo::tools
