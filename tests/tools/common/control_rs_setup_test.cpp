@@ -1,0 +1,173 @@
+// Opening, configuring and closing the link: the paths that need no peer.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tools/common/control_rs.h"
+#include "tests/tools/common/link_messages.h"
+#include "tools/common/scripted_gui_bridge.h"
+#include "tools/common/slash_framer.h"
+
+namespace tavo::tools {
+namespace {
+
+// A pseudo-terminal whose far end this test holds: a port that opens but on
+// which nothing answers.
+class QuietPty {
+public:
+    QuietPty() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) path_ = ::ptsname(master_);
+    }
+    ~QuietPty() {
+        if (master_ >= 0) ::close(master_);
+    }
+    const std::string& Path() const { return path_; }
+    // Whatever reached the far end within `ms`.
+    std::string Drain(int ms) {
+        std::string got;
+        pollfd p{master_, POLLIN, 0};
+        while (::poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
+            char buffer[256];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+constexpr std::uint8_t kPortIndex = 40;  // COM41
+
+class ControlRSSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(messages_.Loaded());
+        ::setenv("XDG_CONFIG_HOME", "/nonexistent-tavo-config", 1);
+    }
+    void TearDown() override {
+        ::unsetenv("TAVO_COM41");
+    }
+    static void PointPortAt(const std::string& path) { ::setenv("TAVO_COM41", path.c_str(), 1); }
+
+    LinkMessages messages_;
+    ScriptedGuiBridge bridge_;
+};
+
+TEST_F(ControlRSSetupTest, LineSettingsRefuseWhatTheLineCannotDo) {
+    struct Case {
+        std::uint32_t baud;
+        std::uint8_t parity, byteSize, stopBits;
+        bool usable;
+        char parityLetter;
+        int stop;
+    };
+    const Case cases[] = {
+        {9600, 0, 8, 0, true, 'N', 1},  {38400, 2, 7, 0, true, 'E', 1}, {4800, 1, 8, 2, true, 'O', 2},
+        {9600, 3, 7, 0, true, 'M', 1},  {9600, 4, 7, 0, true, 'S', 1},  {0, 0, 8, 0, false, 0, 0},
+        {9600, 5, 8, 0, false, 0, 0},   {9600, 0, 9, 0, false, 0, 0},   {9600, 0, 4, 0, false, 0, 0},
+        {9600, 0, 8, 1, false, 0, 0},   // one and a half stop bits
+    };
+    for (const auto& c : cases) {
+        const auto settings = LineSettings(c.baud, c.parity, c.byteSize, c.stopBits);
+        ASSERT_EQ(settings.has_value(), c.usable) << c.baud << " " << int(c.parity) << int(c.byteSize) << int(c.stopBits);
+        if (!settings) continue;
+        EXPECT_EQ(settings->baud, c.baud);
+        EXPECT_EQ(settings->parity, c.parityLetter);
+        EXPECT_EQ(settings->dataBits, c.byteSize);
+        EXPECT_EQ(settings->stopBits, c.stop);
+        EXPECT_EQ(settings->handshaking, 0);
+    }
+}
+
+TEST_F(ControlRSSetupTest, MissingPortIsReportedEvenWhenSilentAndLaterOpenWorks) {
+    PointPortAt("/dev/tavo-no-such-port");
+    ControlRS link(&bridge_);
+    link.ShowErrors = 0;
+    EXPECT_FALSE(link.LinkOpen(kPortIndex, 9600, 0, 8, 0, 300, -1));
+    EXPECT_FALSE(link.LinkIsOpen());
+    const auto messages = bridge_.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const auto& message = messages[0];
+    EXPECT_EQ(message.icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(message.buttons, platform::MsgButtons::Ok);
+    EXPECT_EQ(message.text.rfind(std::string(kNoPortText) + "\n", 0), 0u) << message.text;
+    EXPECT_NE(message.text.find("/dev/tavo-no-such-port"), std::string::npos) << message.text;
+
+    QuietPty pty;
+    PointPortAt(pty.Path());
+    EXPECT_TRUE(link.LinkOpen(kPortIndex, 9600, 0, 8, 0, 300, -1));
+    EXPECT_TRUE(link.LinkIsOpen());
+    EXPECT_EQ(bridge_.Messages().size(), 1u);
+    EXPECT_TRUE(link.LinkClose());
+}
+
+TEST_F(ControlRSSetupTest, UnusableSettingsAreRefusedWithMessageAndOldOnesStay) {
+    QuietPty pty;
+    PointPortAt(pty.Path());
+    ControlRS link(&bridge_);
+    EXPECT_FALSE(link.LinkOpen(kPortIndex, 0, 0, 8, 0, 300, -1));
+    EXPECT_FALSE(link.LinkIsOpen());
+    ASSERT_EQ(bridge_.Messages().size(), 1u);
+    EXPECT_EQ(bridge_.Messages()[0].text, kNoConfigText);
+
+    ASSERT_TRUE(link.LinkOpen(kPortIndex, 9600, 0, 8, 0, 300, -1));
+    EXPECT_FALSE(link.LinkConfigure(0, 2, 7, 0, 100, 5));
+    EXPECT_FALSE(link.LinkConfigure(38400, 2, 7, 1, 100, 5));
+    EXPECT_EQ(bridge_.Messages().size(), 3u);
+    EXPECT_EQ(link.CharTimeUs(), 1250u);
+    EXPECT_EQ(link.Timeouts().readTotalConstantMs, 300);
+    EXPECT_TRUE(link.LinkIsOpen());
+
+    EXPECT_TRUE(link.LinkConfigure(38400, 2, 7, 0, 100, 5));
+    EXPECT_EQ(link.CharTimeUs(), 312u);
+    EXPECT_EQ(link.Timeouts().readIntervalMs, 5);
+    EXPECT_EQ(link.Timeouts().readTotalConstantMs, 100);
+    link.LinkClose();
+}
+
+TEST_F(ControlRSSetupTest, ClosingLinkThatWasNeverOpenedDoesNothing) {
+    ControlRS link(&bridge_);
+    EXPECT_TRUE(link.LinkClose());
+    EXPECT_TRUE(link.LinkClose());
+    EXPECT_FALSE(link.LinkIsOpen());
+    EXPECT_TRUE(bridge_.Messages().empty());
+}
+
+TEST_F(ControlRSSetupTest, ExchangeOnClosedLinkFailsWithNoDevice) {
+    ControlRS link(&bridge_);
+    SlashFramer framer;
+    std::string reply = "untouched";
+    EXPECT_FALSE(link.LinkTransact(framer, "10", reply));
+    EXPECT_EQ(reply, "untouched");
+    ASSERT_EQ(bridge_.Messages().size(), 1u);
+    EXPECT_EQ(bridge_.Messages()[0].text, kNoDispText);
+}
+
+TEST_F(ControlRSSetupTest, RefusedFramingSendsNothingAndSaysNothing) {
+    QuietPty pty;
+    PointPortAt(pty.Path());
+    ControlRS link(&bridge_);
+    ASSERT_TRUE(link.LinkOpen(kPortIndex, 9600, 0, 8, 0, 100, -1));
+    SlashFramer framer;
+    framer.Peripheral = 5;
+    std::string reply;
+    EXPECT_FALSE(link.LinkTransact(framer, "911", reply));
+    EXPECT_FALSE(link.LinkSend(framer, "911"));
+    EXPECT_EQ(pty.Drain(50), "");
+    EXPECT_TRUE(bridge_.Messages().empty());
+    link.LinkClose();
+}
+
+}  // namespace
+}  // namespace tavo::tools
