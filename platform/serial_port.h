@@ -4,6 +4,12 @@
 // refused), RTS/DTR by ioctl. On a pseudo-terminal the kernel refuses 7 data
 // bits, parity and the modem-line ioctls; there, and only there, those
 // refusals are not errors, so the same code runs against the simulator.
+//
+// Failures carry a message that names the device path in `key` and the
+// system error number in `errorNumber`; callers tell the cases apart by it:
+// ENOENT no such device, EACCES no permission, EBUSY in use by another
+// opener, EINVAL settings refused, EIO the device went away, ETIMEDOUT a
+// write that could not finish in time.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,9 +27,26 @@ struct SerialSettings {
     int handshaking = 0;        // 0 none, 1 Xon/Xoff, 2 RTS/CTS, 3 both
 };
 
+// The program whose settings hold the "Ports" section: set once at start
+// ("Tvisual30", "TSEND", ...). Until it is set no settings file is read.
+void SetSettingsProgram(const std::string& program);
+std::string SettingsProgram();
+
 // COM n (1-99) to a device path: the settings store "Ports"/"COMn" of the
 // running program's settings wins, then $TAVO_COMn, else /dev/ttyS(n-1).
+// A number outside 1-99 gives an empty path, which no device has.
 std::string SerialPortName(int comNumber);
+std::string SerialPortName(int comNumber, const std::string& program);
+
+// Counts of line errors the driver has seen since the port was opened (not
+// available on a pseudo-terminal, where they stay 0).
+struct SerialLineErrors {
+    std::uint32_t breaks = 0;
+    std::uint32_t framing = 0;
+    std::uint32_t overrun = 0;        // the receiver lost characters
+    std::uint32_t parity = 0;
+    std::uint32_t bufferOverrun = 0;  // the driver's receive buffer was full
+};
 
 class SerialPort {
 public:
@@ -62,8 +85,13 @@ public:
     Result Purge(bool receive, bool transmit);
     Result SetRts(bool on);
     Result SetDtr(bool on);
+    SerialLineErrors LineErrors() const;
 
 private:
+    Result Fail(int err, const std::string& what) const;
+    Result DeviceGone() const;
+    Result SetModemLine(int line, bool on);
+
     int fd_ = -1;
     bool pty_ = false;
     std::string path_;

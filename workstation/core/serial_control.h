@@ -2,7 +2,11 @@
 // The workstation's event-driven serial control: the properties and the one
 // receive event through which the link engine reaches the line. Built on the
 // platform SerialPort; the receive event comes from a QSocketNotifier on the
-// Qt event loop, so it runs on the user-interface thread.
+// Qt event loop, so it runs on the user-interface thread. Line errors the
+// driver counts (break, framing, overrun, parity) are raised as their events
+// after each read. A device that goes away while open (a USB adapter pulled
+// out) closes the port: PortOpen() turns false and Output() fails with the
+// reason, so nothing waits on a dead line.
 #include <QObject>
 #include <QSocketNotifier>
 #include <memory>
@@ -55,7 +59,8 @@ public:
     int SThreshold() const { return sThreshold_; }
     void SetSThreshold(int n) { sThreshold_ = n; }
 
-    // Sends the bytes as they are.
+    // Sends the bytes as they are; kErrPortNotOpen when the port is closed
+    // or the device went away.
     platform::Result Output(const std::string& bytes);
     // Returns and removes the waiting bytes (at most InputLen when it is not 0).
     std::string Input();
@@ -64,6 +69,8 @@ public:
 
     // The device path the port number maps to (for messages).
     std::string DevicePath() const;
+    // Why the port closed by itself (the device went away); empty otherwise.
+    const std::string& LostReason() const { return lostReason_; }
 
 signals:
     // The control's event: CommEvent() tells which.
@@ -72,7 +79,10 @@ signals:
 private:
     // (implementation detail)
     void OnReadable();
-    void OnDeviceError();
+    void OnDeviceError(const platform::Result& failure);
+    void ReportLineErrors();
+    void Raise(int event);
+    platform::Result Reconfigure(const std::string& settings, int handshaking);
 
     platform::SerialPort port_;
     std::unique_ptr<QSocketNotifier> notifier_;
@@ -84,6 +94,8 @@ private:
     int rThreshold_ = 0;
     int sThreshold_ = 0;
     int commEvent_ = 0;
+    platform::SerialLineErrors lineErrors_;
+    std::string lostReason_;
 };
 
 // Parses a settings text "9600,n,7,1" into line settings; false when malformed.

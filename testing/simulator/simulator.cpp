@@ -1,0 +1,296 @@
+#include "testing/simulator/simulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "testing/simulator/telegram_frame.h"
+
+namespace tavo::simulator {
+namespace {
+
+// A line that never ends is dropped at this length, as a controller's receive buffer would overflow.
+constexpr std::size_t kMaxTelegram = 1024;
+constexpr std::size_t kMaxLogEntries = 20000;
+
+}  // namespace
+
+Simulator::Simulator() = default;
+
+Simulator::~Simulator() { Stop(); }
+
+platform::Result Simulator::AddController(const ControllerConfig& config) {
+    const ControllerModel* model = FindModel(config.model);
+    if (model == nullptr) return platform::Result::Fail("Unknown controller model " + config.model);
+    if (config.peripheral < 0 || config.peripheral > 99)
+        return platform::Result::Fail("Peripheral " + std::to_string(config.peripheral) + " is outside 0-99");
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (controllers_.count(config.peripheral) != 0)
+        return platform::Result::Fail("Peripheral " + std::to_string(config.peripheral) + " is already on the bus");
+    controllers_[config.peripheral] = std::make_unique<Controller>(config, *model);
+    return platform::Result::Ok();
+}
+
+bool Simulator::WithController(int peripheral, const std::function<void(Controller&)>& f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = controllers_.find(peripheral);
+    if (it == controllers_.end()) return false;
+    f(*it->second);
+    return true;
+}
+
+bool Simulator::SetFaults(int peripheral, const Faults& faults) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (controllers_.count(peripheral) == 0) return false;
+    faults_[peripheral] = faults;
+    return true;
+}
+
+void Simulator::SetPacing(std::uint32_t baud, int bitsPerChar) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paceBaud_ = baud;
+    paceBits_ = bitsPerChar > 0 ? bitsPerChar : 10;
+}
+
+std::chrono::nanoseconds Simulator::CharTime() const {
+    if (paceBaud_ == 0) return std::chrono::nanoseconds(0);
+    return std::chrono::nanoseconds(1'000'000'000LL * paceBits_ / paceBaud_);
+}
+
+platform::Result Simulator::Start() {
+    if (Running()) return platform::Result::Ok();
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) return platform::Result::Fail("Cannot create a pseudo-terminal", errno, std::strerror(errno));
+    char name[128] = {};
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0) {
+        const int err = errno;
+        ::close(master);
+        return platform::Result::Fail("Cannot prepare the pseudo-terminal", err, std::strerror(err));
+    }
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        const int err = errno;
+        ::close(master);
+        return platform::Result::Fail("Cannot open the pseudo-terminal " + std::string(name), err, std::strerror(err));
+    }
+    // Raw from the start: no echo of requests back to the workstation, whoever opens it.
+    termios t {};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    master_ = master;
+    slave_ = slave;
+    wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    slavePath_ = name;
+    pending_.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = false;
+    }
+    thread_ = std::thread([this] { Run(); });
+    return platform::Result::Ok();
+}
+
+void Simulator::Stop() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+        thread_.join();
+    }
+    for (int* fd : {&master_, &slave_, &wake_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void Simulator::Run() {
+    char buf[4096];
+    while (true) {
+        pollfd p[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0 && errno != EINTR) return;
+        if (p[1].revents != 0) return;
+        if ((p[0].revents & POLLIN) == 0) {
+            if ((p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;  // the line is dead
+            continue;
+        }
+        const auto firstByte = std::chrono::steady_clock::now();
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+        if (n <= 0) continue;
+        pending_.append(buf, static_cast<std::size_t>(n));
+        Consume(firstByte);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+    }
+}
+
+// Cuts whole telegrams out of the received bytes: "/" up to ";", "$" up to a
+// line feed. Bytes before a start character, and a telegram broken off by a
+// new start character, are noise.
+void Simulator::Consume(std::chrono::steady_clock::time_point firstByte) {
+    while (!pending_.empty()) {
+        const std::size_t start = pending_.find_first_of("/$");
+        if (start == std::string::npos) {
+            AddLog(pending_, "noise");
+            pending_.clear();
+            return;
+        }
+        if (start > 0) {
+            AddLog(pending_.substr(0, start), "noise");
+            pending_.erase(0, start);
+        }
+        const char end = pending_[0] == '/' ? ';' : '\n';
+        const std::size_t stop = pending_.find(end, 1);
+        const std::size_t restart = pending_.find_first_of("/$", 1);
+        if (restart != std::string::npos && (stop == std::string::npos || restart < stop)) {
+            AddLog(pending_.substr(0, restart), "malformed");
+            pending_.erase(0, restart);
+            continue;
+        }
+        if (stop == std::string::npos) {
+            if (pending_.size() > kMaxTelegram) {
+                AddLog(pending_, "malformed");
+                pending_.clear();
+            }
+            return;
+        }
+        const std::string telegram = pending_.substr(0, stop + 1);
+        pending_.erase(0, stop + 1);
+        Handle(telegram, firstByte);
+    }
+}
+
+void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::time_point firstByte) {
+    const FrameCheck check = telegram[0] == '/' ? CheckSlash(telegram) : CheckDollar(telegram);
+    if (check != FrameCheck::Good) {
+        AddLog(telegram, check == FrameCheck::BadChecksum ? "bad checksum" : "malformed");
+        return;
+    }
+    const char d1 = telegram[1], d2 = telegram[2];
+    if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9') {
+        AddLog(telegram, "malformed");
+        return;
+    }
+    const int peripheral = (d1 - '0') * 10 + (d2 - '0');
+    Transmission t;
+    std::chrono::steady_clock::time_point readyAt;
+    LogEntry entry;
+    std::function<void(const LogEntry&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = controllers_.find(peripheral);
+        if (it == controllers_.end()) {
+            entry = Record(telegram, "no such peripheral");
+        } else {
+            const auto reply = it->second->Answer(telegram, std::chrono::steady_clock::now());
+            entry = Record(telegram, reply ? "answered" : "no reply");
+            if (reply) t = Shape(*reply, faults_[peripheral]);
+            else t.send = false;
+        }
+        readyAt = firstByte + CharTime() * static_cast<long>(telegram.size());
+        sink = sink_;
+    }
+    changed_.notify_all();
+    if (sink) sink(entry);
+    if (t.send && !t.pieces.empty()) Transmit(t, readyAt);
+}
+
+void Simulator::AddLog(const std::string& telegram, const std::string& verdict) {
+    LogEntry entry;
+    std::function<void(const LogEntry&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entry = Record(telegram, verdict);
+        sink = sink_;
+    }
+    changed_.notify_all();
+    if (sink) sink(entry);
+}
+
+LogEntry Simulator::Record(const std::string& telegram, const std::string& verdict) {
+    // A long run (a benchmark, a day on the bench) keeps only the recent part.
+    if (log_.size() >= kMaxLogEntries) log_.erase(log_.begin(), log_.begin() + kMaxLogEntries / 2);
+    log_.push_back({std::chrono::system_clock::now(), std::chrono::steady_clock::now(), telegram, verdict});
+    ++logged_;
+    return log_.back();
+}
+
+void Simulator::Transmit(const Transmission& t, std::chrono::steady_clock::time_point readyAt) {
+    std::chrono::nanoseconds charTime;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        charTime = CharTime();
+    }
+    auto next = std::max(readyAt, std::chrono::steady_clock::now()) + t.delay;
+    if (!SleepUntil(next)) return;
+    for (std::size_t i = 0; i < t.pieces.size(); ++i) {
+        if (i > 0) {
+            next = std::chrono::steady_clock::now() + t.gap;
+            if (!SleepUntil(next)) return;
+        }
+        if (charTime.count() == 0) {
+            if (!WriteAll(t.pieces[i])) return;
+            continue;
+        }
+        for (char c : t.pieces[i]) {
+            next += charTime;
+            if (!SleepUntil(next) || !WriteAll(std::string(1, c))) return;
+        }
+    }
+}
+
+bool Simulator::WriteAll(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        pollfd p[2] = {{master_, POLLOUT, 0}, {wake_, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0 && errno != EINTR) return false;
+        if (p[1].revents != 0) return false;
+    }
+    return true;
+}
+
+bool Simulator::SleepUntil(std::chrono::steady_clock::time_point t) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return !changed_.wait_until(lock, t, [this] { return stopping_; });
+}
+
+std::vector<LogEntry> Simulator::Log() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_;
+}
+
+void Simulator::ClearLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_.clear();
+    logged_ = 0;
+}
+
+bool Simulator::WaitForLog(std::size_t n, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return logged_ >= n; });
+}
+
+void Simulator::SetLogSink(std::function<void(const LogEntry&)> sink) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sink_ = std::move(sink);
+}
+
+}  // namespace tavo::simulator

@@ -1,0 +1,94 @@
+#pragma once
+// The controller simulator: owns a pseudo-terminal, plays one or several
+// controllers on the bus behind it from a thread of its own, and logs every
+// telegram it receives. Tests open the slave path (SlavePath) with the real
+// serial port; stopping the simulator makes the device disappear, as a USB
+// adapter pulled out would.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/result.h"
+#include "testing/simulator/controller.h"
+#include "testing/simulator/faults.h"
+
+namespace tavo::simulator {
+
+struct LogEntry {
+    std::chrono::system_clock::time_point wall;
+    std::chrono::steady_clock::time_point at;
+    std::string telegram;  // as received, noise included
+    std::string verdict;   // "answered", "no reply", "bad checksum", "malformed", "no such peripheral", "noise"
+};
+
+class Simulator {
+public:
+    Simulator();
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Before or while running. Refused: an unknown model, a peripheral
+    // outside 0-99 or one already on the bus.
+    platform::Result AddController(const ControllerConfig& config);
+    // Runs f on the controller under the simulator's lock; false when no
+    // controller has that peripheral.
+    bool WithController(int peripheral, const std::function<void(Controller&)>& f);
+    bool SetFaults(int peripheral, const Faults& faults);
+
+    // Each byte of a reply is held back by its character time, and a reply
+    // waits for the request's own time on the line. 0: no pacing.
+    void SetPacing(std::uint32_t baud, int bitsPerChar = 10);
+
+    platform::Result Start();
+    // Stops the thread and closes the pseudo-terminal: an open slave sees the
+    // device go away and the slave path no longer exists.
+    void Stop();
+    bool Running() const { return thread_.joinable(); }
+    const std::string& SlavePath() const { return slavePath_; }
+
+    std::vector<LogEntry> Log() const;
+    void ClearLog();
+    // Waits until at least n entries were logged since the last ClearLog.
+    bool WaitForLog(std::size_t n, std::chrono::milliseconds timeout) const;
+    // Called from the simulator's thread for every entry (the program prints them).
+    void SetLogSink(std::function<void(const LogEntry&)> sink);
+
+private:
+    void Run();
+    void Consume(std::chrono::steady_clock::time_point firstByte);
+    void Handle(const std::string& telegram, std::chrono::steady_clock::time_point firstByte);
+    void AddLog(const std::string& telegram, const std::string& verdict);
+    LogEntry Record(const std::string& telegram, const std::string& verdict);  // with the lock held
+    void Transmit(const Transmission& t, std::chrono::steady_clock::time_point readyAt);
+    bool WriteAll(const std::string& bytes);
+    bool SleepUntil(std::chrono::steady_clock::time_point t);
+    std::chrono::nanoseconds CharTime() const;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::map<int, std::unique_ptr<Controller>> controllers_;
+    std::map<int, Faults> faults_;
+    std::vector<LogEntry> log_;
+    std::size_t logged_ = 0;  // entries since the last ClearLog, also those no longer kept
+    std::function<void(const LogEntry&)> sink_;
+    std::uint32_t paceBaud_ = 0;
+    int paceBits_ = 10;
+    bool stopping_ = false;
+
+    int master_ = -1;
+    int slave_ = -1;  // held open so the master never sees a hang-up between openers
+    int wake_ = -1;
+    std::string slavePath_;
+    std::string pending_;  // bytes received and not yet a whole telegram
+    std::thread thread_;
+};
+
+}  // namespace tavo::simulator

@@ -1,0 +1,213 @@
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+
+#include "testing/simulator/reply_reader.h"
+#include "testing/simulator/simulator.h"
+
+namespace tavo::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using simulator::Transact;
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim_.AddController({5, "36", "12", "0103", "DEMO", {}}));
+        ASSERT_TRUE(sim_.Start());
+        ASSERT_TRUE(port_.Open(sim_.SlavePath(), {}));
+    }
+    void Fault(const simulator::Faults& f) { ASSERT_TRUE(sim_.SetFaults(5, f)); }
+
+    simulator::Simulator sim_;
+    SerialPort port_;
+};
+
+TEST_F(SerialPortTest, RequestGetsItsReply) {
+    std::string reply;
+    ASSERT_TRUE(Transact(port_, "/051015;", reply));
+    EXPECT_EQ(reply, "/0590361200DD;");
+    EXPECT_TRUE(port_.IsPseudoTerminal());
+}
+
+TEST_F(SerialPortTest, TimeOutWithoutReplyIsSuccessWithNothingRead) {
+    simulator::Faults silent;
+    silent.silent = true;
+    Fault(silent);
+    ASSERT_TRUE(port_.Write("/051015;"));
+    std::string got;
+    const Result r = port_.Read(got, 100, 150, 20);
+    EXPECT_TRUE(r) << r.key;
+    EXPECT_EQ(got, "");
+}
+
+TEST_F(SerialPortTest, InterCharacterTimeOutDecidesHowMuchOfAFragmentedReplyIsRead) {
+    simulator::Faults pieces;
+    pieces.fragmentSize = 4;
+    pieces.fragmentGap = 150ms;
+    Fault(pieces);
+    ASSERT_TRUE(port_.Write("/051015;"));
+    std::string first;
+    ASSERT_TRUE(port_.Read(first, 100, 2000, 0));
+    EXPECT_EQ(first, "/059");  // the first piece only: nothing more is waited for
+    std::string rest;
+    ASSERT_TRUE(port_.Read(rest, 100, 2000, 1000));
+    EXPECT_EQ(first + rest, "/0590361200DD;");
+}
+
+TEST_F(SerialPortTest, ReadStopsAtMaxBytes) {
+    ASSERT_TRUE(port_.Write("/051015;"));
+    std::string got;
+    ASSERT_TRUE(port_.Read(got, 5, 2000, 500));
+    EXPECT_EQ(got, "/0590");
+}
+
+TEST_F(SerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
+    SerialPort second;
+    const Result refused = second.Open(sim_.SlavePath(), {});
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.errorNumber, EBUSY);
+    EXPECT_NE(refused.key.find(sim_.SlavePath()), std::string::npos) << refused.key;
+    port_.Close();
+    EXPECT_TRUE(second.Open(sim_.SlavePath(), {}));
+}
+
+TEST_F(SerialPortTest, DeviceThatVanishesFailsReadsAndWritesWithoutHanging) {
+    const std::string path = sim_.SlavePath();
+    sim_.Stop();
+    std::string got;
+    const Result read = port_.Read(got, 10, -1);  // no time limit: only the failure can end it
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.errorNumber, EIO);
+    EXPECT_NE(read.key.find(path), std::string::npos) << read.key;
+    const Result write = port_.Write("/051015;", -1);
+    EXPECT_FALSE(write);
+    EXPECT_EQ(write.errorNumber, EIO);
+    // (Reopening the path is not checked: another program may get the same pty number at once.)
+}
+
+TEST_F(SerialPortTest, PurgeDropsWhatWasWaiting) {
+    ASSERT_TRUE(port_.Write("/051015;"));
+    std::string reply;
+    ASSERT_TRUE(port_.Read(reply, 1, 2000));  // the reply has started to arrive
+    std::this_thread::sleep_for(50ms);
+    EXPECT_GT(port_.InQueue(), 0u);
+    ASSERT_TRUE(port_.Purge(true, true));
+    EXPECT_EQ(port_.InQueue(), 0u);
+}
+
+// A pseudo-terminal refuses what only a UART has; the port must still work.
+TEST_F(SerialPortTest, UartOnlySettingsAreNoErrorOnAPseudoTerminal) {
+    struct Case {
+        const char* what;
+        SerialSettings settings;
+    };
+    const Case table[] = {
+        {"7 data bits, even parity", {9600, 'E', 7, 1, 0}},
+        {"odd parity, 2 stop bits", {19200, 'O', 8, 2, 0}},
+        {"mark parity", {9600, 'M', 7, 1, 0}},
+        {"rate without a B-constant", {14400, 'N', 8, 1, 0}},
+        {"56000", {56000, 'N', 8, 1, 0}},
+        {"RTS/CTS and Xon/Xoff", {38400, 'E', 7, 1, 3}},
+    };
+    for (const Case& c : table) {
+        const Result r = port_.Configure(c.settings);
+        EXPECT_TRUE(r) << c.what << ": " << r.key;
+        EXPECT_EQ(port_.Settings().baud, c.settings.baud) << c.what;
+        std::string reply;
+        ASSERT_TRUE(Transact(port_, "/051015;", reply)) << c.what;
+        EXPECT_EQ(reply, "/0590361200DD;") << c.what;
+    }
+    EXPECT_TRUE(port_.SetRts(false));
+    EXPECT_TRUE(port_.SetDtr(false));
+}
+
+TEST_F(SerialPortTest, InvalidSettingsAreRefusedAndTheOldOnesKept) {
+    const SerialSettings bad[] = {{0, 'N', 8, 1, 0}, {9600, 'X', 8, 1, 0}, {9600, 'N', 9, 1, 0},
+                                  {9600, 'N', 8, 3, 0}, {9600, 'N', 8, 1, 4}};
+    for (const SerialSettings& s : bad) {
+        const Result r = port_.Configure(s);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.errorNumber, EINVAL);
+    }
+    EXPECT_EQ(port_.Settings().baud, 9600u);
+}
+
+TEST(SerialPortOpenTest, MissingOrWrongDevicesGiveAMessageNamingThePath) {
+    char file[] = "/tmp/serial-port-test-XXXXXX";
+    const int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    struct Case {
+        std::string path;
+        int error;
+    };
+    const Case table[] = {{"/dev/no-such-serial-device", ENOENT}, {file, ENOTTY}};
+    for (const Case& c : table) {
+        SerialPort port;
+        const Result r = port.Open(c.path, {});
+        EXPECT_FALSE(r) << c.path;
+        EXPECT_EQ(r.errorNumber, c.error) << c.path;
+        EXPECT_NE(r.key.find(c.path), std::string::npos) << r.key;
+        EXPECT_FALSE(port.IsOpen());
+    }
+    std::remove(file);
+}
+
+// Opens the path as an ordinary user: in a child that gives up root, since
+// root opens every device.
+Result OpenAsOrdinaryUser(const std::string& path) {
+    if (geteuid() != 0) {
+        SerialPort port;
+        return port.Open(path, {});
+    }
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return Result::Fail("pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(1);
+        SerialPort port;
+        const Result r = port.Open(path, {});
+        const std::string text = std::to_string(r.errorNumber) + " " + r.key;
+        [[maybe_unused]] const ssize_t n = write(pipeFds[1], text.data(), text.size());
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    const std::size_t space = text.find(' ');
+    if (space == std::string::npos) return Result::Fail("the child could not give up root");
+    return Result::Fail(text.substr(space + 1), std::stoi(text.substr(0, space)));
+}
+
+TEST(SerialPortOpenTest, DeviceWithoutPermissionNamesTheDialoutGroup) {
+    char file[] = "/tmp/serial-port-test-XXXXXX";
+    const int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    fchmod(fd, 0600);
+    close(fd);
+    const Result r = OpenAsOrdinaryUser(file);
+    std::remove(file);
+    EXPECT_EQ(r.errorNumber, EACCES) << r.key;
+    EXPECT_NE(r.key.find("dialout"), std::string::npos) << r.key;
+    EXPECT_NE(r.key.find(file), std::string::npos) << r.key;
+}
+
+}  // namespace
+}  // namespace tavo::platform

@@ -1,0 +1,99 @@
+// The simulator's bus seen from the line: through the real serial port on
+// its pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/serial_port.h"
+#include "testing/simulator/reply_reader.h"
+#include "testing/simulator/simulator.h"
+
+namespace tavo::simulator {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SimulatorBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim_.AddController({5, "36", "12", "0103", "DEMO", {}}));
+        ASSERT_TRUE(sim_.AddController({7, "72", "23", "0103", "PLANTA", {}}));
+        ASSERT_TRUE(sim_.Start());
+        ASSERT_TRUE(port_.Open(sim_.SlavePath(), {}));
+    }
+    std::string Ask(const std::string& request, std::chrono::milliseconds timeout = 2000ms) {
+        std::string reply;
+        EXPECT_TRUE(Transact(port_, request, reply, request[0] == '$' ? '\n' : ';', timeout));
+        return reply;
+    }
+    std::string LastVerdict() {
+        const auto log = sim_.Log();
+        return log.empty() ? std::string() : log.back().verdict;
+    }
+    Simulator sim_;
+    platform::SerialPort port_;
+};
+
+TEST_F(SimulatorBusTest, EachControllerAnswersOnlyItsOwnPeripheral) {
+    EXPECT_EQ(Ask("/051015;"), "/0590361200DD;");
+    // 07+10 = 17; 07+90+72+23+00 = 7+144+114+35 = 300 = 0x12C.
+    EXPECT_EQ(Ask("/071017;"), "/07907223002C;");
+    // Peripheral 09 is not on the bus: 09+10 = 0x19.
+    EXPECT_EQ(Ask("/091019;", 300ms), "");
+    EXPECT_EQ(LastVerdict(), "no such peripheral");
+}
+
+TEST_F(SimulatorBusTest, RequestWithBadChecksumIsIgnoredAndLogged) {
+    EXPECT_EQ(Ask("/051016;", 300ms), "");
+    EXPECT_EQ(LastVerdict(), "bad checksum");
+    EXPECT_EQ(Ask("/051015;"), "/0590361200DD;");
+}
+
+TEST_F(SimulatorBusTest, NoiseBeforeATelegramIsSkipped) {
+    EXPECT_EQ(Ask("\x13zz/051015;"), "/0590361200DD;");
+    const auto log = sim_.Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].verdict, "noise");
+    EXPECT_EQ(log[1].telegram, "/051015;");
+}
+
+TEST_F(SimulatorBusTest, TelegramsArrivingInPiecesAreTakenWhole) {
+    ASSERT_TRUE(port_.Write("/0510"));
+    std::this_thread::sleep_for(50ms);  // let the first piece arrive on its own
+    std::string reply;
+    ASSERT_TRUE(Transact(port_, "15;", reply));
+    EXPECT_EQ(reply, "/0590361200DD;");
+}
+
+TEST_F(SimulatorBusTest, EveryTelegramIsLoggedInOrderWithItsTime) {
+    const auto before = std::chrono::system_clock::now();
+    Ask("/051015;");
+    Ask("$05NAM65\n");
+    Ask("/0511FF15;", 100ms);
+    ASSERT_TRUE(sim_.WaitForLog(3, 1s));
+    const auto log = sim_.Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].telegram, "/051015;");
+    EXPECT_EQ(log[1].telegram, "$05NAM65\n");
+    EXPECT_EQ(log[2].verdict, "no reply");
+    EXPECT_GE(log[0].wall, before);
+    EXPECT_LE(log[0].at, log[1].at);
+    EXPECT_LE(log[1].at, log[2].at);
+}
+
+TEST_F(SimulatorBusTest, FaultsApplyToTheirControllerOnly) {
+    Faults f;
+    f.otherPeripheral = 9;
+    ASSERT_TRUE(sim_.SetFaults(5, f));
+    EXPECT_EQ(Ask("/051015;"), "/0990361200E1;");  // 09+90+36+12+00 = 0xE1
+    EXPECT_EQ(Ask("/071017;"), "/07907223002C;");
+}
+
+TEST_F(SimulatorBusTest, StateChangedFromTheTestIsWhatTheLineReads) {
+    sim_.WithController(7, [](Controller& c) { c.SetProgramName("PLANTA2"); });
+    // "$07PLANTA2 " : 36+48+55 + 80+76+65+78+84+65+50 + 32 = 669 = 0x29D.
+    EXPECT_EQ(Ask("$07NAM67\n"), "$07PLANTA2 9D\n");
+}
+
+}  // namespace
+}  // namespace tavo::simulator

@@ -1,0 +1,165 @@
+// The workstation's serial control against the simulator on a pseudo-terminal.
+#include "workstation/core/serial_control.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "testing/simulator/simulator.h"
+
+namespace tavo::core {
+namespace {
+
+constexpr short kCom = 7;
+
+// Runs the event loop until cond holds or ms passed.
+bool RunUntil(const std::function<bool()>& cond, int ms = 2000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return cond();
+}
+
+class SerialControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim_.AddController({5, "36", "12", "0103", "DEMO", {}}));
+        ASSERT_TRUE(sim_.Start());
+        setenv("TAVO_COM7", sim_.SlavePath().c_str(), 1);
+        ASSERT_TRUE(control_.SetCommPort(kCom));
+        control_.SetRThreshold(1);
+        QObject::connect(&control_, &SerialControl::OnComm, [this] {
+            events_.push_back(control_.CommEvent());
+            received_ += control_.Input();
+        });
+    }
+    void TearDown() override { unsetenv("TAVO_COM7"); }
+
+    simulator::Simulator sim_;
+    SerialControl control_;
+    std::vector<int> events_;
+    std::string received_;
+};
+
+TEST_F(SerialControlTest, ReplyArrivesThroughReceiveEvents) {
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    EXPECT_EQ(control_.DevicePath(), sim_.SlavePath());
+    ASSERT_TRUE(control_.Output("/051015;"));
+    ASSERT_TRUE(RunUntil([&] { return received_.find(';') != std::string::npos; }));
+    EXPECT_EQ(received_, "/0590361200DD;");
+    ASSERT_FALSE(events_.empty());
+    for (int e : events_) EXPECT_EQ(e, comEvReceive);
+}
+
+TEST_F(SerialControlTest, ReplyInFragmentsIsDeliveredWhole) {
+    simulator::Faults pieces;
+    pieces.fragmentSize = 3;
+    pieces.fragmentGap = std::chrono::milliseconds(100);
+    ASSERT_TRUE(sim_.SetFaults(5, pieces));
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    ASSERT_TRUE(control_.Output("/051015;"));
+    ASSERT_TRUE(RunUntil([&] { return received_.find(';') != std::string::npos; }));
+    EXPECT_EQ(received_, "/0590361200DD;");
+    EXPECT_GT(events_.size(), 1u);
+}
+
+TEST_F(SerialControlTest, WithoutThresholdNoEventComesButInputStillReads) {
+    control_.SetRThreshold(0);
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    ASSERT_TRUE(control_.Output("/051015;"));
+    std::string got;
+    ASSERT_TRUE(RunUntil([&] {
+        got += control_.Input();
+        return got.find(';') != std::string::npos;
+    }));
+    EXPECT_EQ(got, "/0590361200DD;");
+    EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(SerialControlTest, InputLenLimitsOneRead) {
+    control_.SetRThreshold(0);
+    control_.SetInputLen(5);
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    ASSERT_TRUE(control_.Output("/051015;"));
+    ASSERT_TRUE(RunUntil([&] { return control_.InBufferCount() >= 14; }));
+    EXPECT_EQ(control_.Input(), "/0590");
+    EXPECT_EQ(control_.InBufferCount(), 9);
+    control_.SetInBufferCount(0);
+    EXPECT_EQ(control_.InBufferCount(), 0);
+    EXPECT_EQ(control_.Input(), "");
+}
+
+TEST_F(SerialControlTest, OpeningTwiceIsPortAlreadyOpen) {
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    EXPECT_EQ(control_.SetPortOpen(true).errorNumber, kErrPortAlreadyOpen);
+    SerialControl other;
+    ASSERT_TRUE(other.SetCommPort(kCom));
+    const platform::Result r = other.SetPortOpen(true);
+    EXPECT_EQ(r.errorNumber, kErrPortAlreadyOpen);
+    EXPECT_NE(r.key.find(sim_.SlavePath()), std::string::npos) << r.key;
+    EXPECT_EQ(control_.SetCommPort(2).errorNumber, kErrPortAlreadyOpen);
+    ASSERT_TRUE(control_.SetPortOpen(false));
+    EXPECT_TRUE(other.SetPortOpen(true));
+}
+
+TEST_F(SerialControlTest, SettingsTextIsKeptExactlyAndBadOnesRefused) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case table[] = {
+        {"9600,n,7,1", true},   {"19200,E,8,2", true},  {"14400,O,7,1", true}, {" 9600 ,N, 8 ,1", true},
+        {"9600,x,7,1", false},  {"9600,n,7", false},    {"abc,n,8,1", false},  {"9600,n,9,1", false},
+        {"9600,n,8,3", false},  {"9600,n,8,1,1", false}, {"", false},
+    };
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    for (const Case& c : table) {
+        const std::string before = control_.Settings();
+        const platform::Result r = control_.SetSettings(c.text);
+        EXPECT_EQ(r.ok, c.ok) << c.text << " " << r.key << " " << r.detail;
+        if (c.ok) {
+            EXPECT_EQ(control_.Settings(), c.text);
+        } else {
+            EXPECT_EQ(r.errorNumber, kErrInvalidSettings) << c.text;
+            EXPECT_EQ(control_.Settings(), before) << c.text;
+        }
+    }
+    EXPECT_EQ(control_.SetHandshaking(4).errorNumber, kErrInvalidSettings);
+    EXPECT_TRUE(control_.SetHandshaking(2));
+    EXPECT_EQ(control_.SetCommPort(0).errorNumber, kErrPortAlreadyOpen);
+}
+
+TEST_F(SerialControlTest, PortNumberOutsideTheRangeIsRefused) {
+    EXPECT_EQ(control_.SetCommPort(0).errorNumber, kErrInvalidSettings);
+    EXPECT_EQ(control_.SetCommPort(100).errorNumber, kErrInvalidSettings);
+    EXPECT_EQ(control_.CommPort(), kCom);
+}
+
+TEST_F(SerialControlTest, MissingDeviceFailsToOpenWithItsPath) {
+    setenv("TAVO_COM9", "/dev/no-such-serial-device", 1);
+    ASSERT_TRUE(control_.SetCommPort(9));
+    const platform::Result r = control_.SetPortOpen(true);
+    unsetenv("TAVO_COM9");
+    EXPECT_EQ(r.errorNumber, kErrPortOpenFailed);
+    EXPECT_NE(r.key.find("/dev/no-such-serial-device"), std::string::npos) << r.key;
+    EXPECT_FALSE(control_.PortOpen());
+    EXPECT_EQ(control_.Output("/051015;").errorNumber, kErrPortNotOpen);
+}
+
+TEST_F(SerialControlTest, VanishedDeviceClosesThePortAndWritesSayWhy) {
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    const std::string path = sim_.SlavePath();
+    sim_.Stop();
+    ASSERT_TRUE(RunUntil([&] { return !control_.PortOpen(); }));
+    const platform::Result r = control_.Output("/051015;");
+    EXPECT_EQ(r.errorNumber, kErrPortNotOpen);
+    EXPECT_NE(r.key.find(path), std::string::npos) << r.key;
+    EXPECT_NE(control_.LostReason().find(path), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavo::core

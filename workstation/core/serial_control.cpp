@@ -1,0 +1,207 @@
+#include "workstation/core/serial_control.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace tavo::core {
+namespace {
+
+using platform::Result;
+
+std::string Trim(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+bool ToNumber(const std::string& s, long& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = std::strtol(s.c_str(), &end, 10);
+    return end != nullptr && *end == '\0' && s[0] >= '0' && s[0] <= '9';
+}
+
+// Time a write may take before it counts as stuck: the bytes' own line time
+// twice over, plus two seconds for a port held by flow control.
+int WriteTimeoutMs(std::size_t bytes, std::uint32_t baud) {
+    const std::uint64_t lineMs = baud == 0 ? 0 : bytes * 10ull * 1000ull / baud;
+    return static_cast<int>(2000 + 2 * lineMs);
+}
+
+Result ControlError(int number, const std::string& text, const std::string& detail = {}) {
+    return Result::Fail(text, number, detail);
+}
+
+}  // namespace
+
+bool ParseSerialSettings(const std::string& text, int handshaking, platform::SerialSettings& out) {
+    std::string fields[4];
+    std::size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', from);
+        if ((i < 3) == (comma == std::string::npos)) return false;  // exactly three commas
+        fields[i] = Trim(text.substr(from, i < 3 ? comma - from : std::string::npos));
+        from = comma + 1;
+    }
+    long baud = 0, data = 0, stop = 0;
+    if (!ToNumber(fields[0], baud) || baud <= 0 || baud > 4000000) return false;
+    if (fields[1].size() != 1 || std::string("nNeEoOmMsS").find(fields[1][0]) == std::string::npos) return false;
+    if (!ToNumber(fields[2], data) || data < 5 || data > 8) return false;
+    if (!ToNumber(fields[3], stop) || (stop != 1 && stop != 2)) return false;
+    if (handshaking < 0 || handshaking > 3) return false;
+    out.baud = static_cast<std::uint32_t>(baud);
+    out.parity = static_cast<char>(fields[1][0] >= 'a' ? fields[1][0] - 'a' + 'A' : fields[1][0]);
+    out.dataBits = static_cast<int>(data);
+    out.stopBits = static_cast<int>(stop);
+    out.handshaking = handshaking;
+    return true;
+}
+
+SerialControl::SerialControl(QObject* parent) : QObject(parent) {}
+
+SerialControl::~SerialControl() {
+    notifier_.reset();
+    port_.Close();
+}
+
+Result SerialControl::SetCommPort(short port) {
+    if (port_.IsOpen()) return ControlError(kErrPortAlreadyOpen, "Port already open");
+    if (port < 1 || port > 99) return ControlError(kErrInvalidSettings, "Invalid port number " + std::to_string(port));
+    commPort_ = port;
+    return Result::Ok();
+}
+
+Result SerialControl::Reconfigure(const std::string& settings, int handshaking) {
+    platform::SerialSettings parsed;
+    if (!ParseSerialSettings(settings, handshaking, parsed))
+        return ControlError(kErrInvalidSettings, "Invalid serial settings \"" + settings + "\"");
+    if (port_.IsOpen()) {
+        if (Result r = port_.Configure(parsed); !r) return ControlError(kErrInvalidSettings, r.key, r.detail);
+    }
+    return Result::Ok();
+}
+
+Result SerialControl::SetSettings(const std::string& s) {
+    if (Result r = Reconfigure(s, handshaking_); !r) return r;
+    settings_ = s;
+    return Result::Ok();
+}
+
+Result SerialControl::SetHandshaking(int mode) {
+    if (mode < 0 || mode > 3) return ControlError(kErrInvalidSettings, "Invalid handshaking " + std::to_string(mode));
+    if (Result r = Reconfigure(settings_, mode); !r) return r;
+    handshaking_ = mode;
+    return Result::Ok();
+}
+
+bool SerialControl::PortOpen() const { return port_.IsOpen(); }
+
+std::string SerialControl::DevicePath() const { return platform::SerialPortName(commPort_); }
+
+Result SerialControl::SetPortOpen(bool open) {
+    if (!open) {
+        notifier_.reset();
+        port_.Close();
+        received_.clear();
+        return Result::Ok();
+    }
+    if (port_.IsOpen()) return ControlError(kErrPortAlreadyOpen, "Port already open", port_.DevicePath());
+    platform::SerialSettings parsed;
+    if (!ParseSerialSettings(settings_, handshaking_, parsed))
+        return ControlError(kErrInvalidSettings, "Invalid serial settings \"" + settings_ + "\"");
+    if (Result r = port_.OpenCom(commPort_, parsed); !r) {
+        // Another program holding the port is what the workstation knows as "port already open".
+        return ControlError(r.errorNumber == EBUSY ? kErrPortAlreadyOpen : kErrPortOpenFailed, r.key, r.detail);
+    }
+    received_.clear();
+    lostReason_.clear();
+    lineErrors_ = port_.LineErrors();
+    notifier_ = std::make_unique<QSocketNotifier>(port_.Fd(), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
+    return Result::Ok();
+}
+
+int SerialControl::InBufferCount() const {
+    return static_cast<int>(received_.size() + port_.InQueue());
+}
+
+void SerialControl::SetInBufferCount(int n) {
+    if (n != 0) return;
+    received_.clear();
+    if (port_.IsOpen()) port_.Purge(true, false);
+}
+
+int SerialControl::OutBufferCount() const { return static_cast<int>(port_.OutQueue()); }
+
+void SerialControl::SetOutBufferCount(int n) {
+    if (n == 0 && port_.IsOpen()) port_.Purge(false, true);
+}
+
+void SerialControl::SetRThreshold(int n) { rThreshold_ = n < 0 ? 0 : n; }
+
+Result SerialControl::Output(const std::string& bytes) {
+    if (!port_.IsOpen()) {
+        return ControlError(kErrPortNotOpen, lostReason_.empty() ? "Operation valid only when the port is open"
+                                                                 : lostReason_);
+    }
+    Result r = port_.Write(bytes, WriteTimeoutMs(bytes.size(), port_.Settings().baud));
+    if (!r) {
+        if (r.errorNumber == EIO) OnDeviceError(r);
+        return ControlError(kErrPortNotOpen, r.key, r.detail);
+    }
+    return Result::Ok();
+}
+
+std::string SerialControl::Input() {
+    if (port_.IsOpen()) {
+        // Without receive events (RThreshold 0) the bytes are still in the port.
+        if (Result r = port_.Read(received_, 1 << 16, 0); !r) OnDeviceError(r);
+    }
+    std::string out;
+    if (inputLen_ > 0 && received_.size() > static_cast<std::size_t>(inputLen_)) {
+        out = received_.substr(0, static_cast<std::size_t>(inputLen_));
+        received_.erase(0, static_cast<std::size_t>(inputLen_));
+    } else {
+        out.swap(received_);
+    }
+    return out;
+}
+
+void SerialControl::Raise(int event) {
+    commEvent_ = event;
+    emit OnComm();
+}
+
+void SerialControl::OnReadable() {
+    if (!port_.IsOpen()) return;
+    const std::size_t before = received_.size();
+    Result r = port_.Read(received_, 1 << 16, 0);
+    ReportLineErrors();
+    if (!r) {
+        OnDeviceError(r);
+        return;
+    }
+    if (received_.size() > before && rThreshold_ > 0 && received_.size() >= static_cast<std::size_t>(rThreshold_))
+        Raise(comEvReceive);
+}
+
+void SerialControl::ReportLineErrors() {
+    const platform::SerialLineErrors now = port_.LineErrors();
+    const platform::SerialLineErrors was = lineErrors_;
+    lineErrors_ = now;
+    if (now.breaks != was.breaks) Raise(comEventBreak);
+    if (now.framing != was.framing) Raise(comEventFrame);
+    if (now.overrun != was.overrun) Raise(comEventOverrun);
+    if (now.bufferOverrun != was.bufferOverrun) Raise(comEventRxOver);
+    if (now.parity != was.parity) Raise(comEventRxParity);
+}
+
+// A device that went away would keep the notifier firing; the port is closed
+// so that nothing spins, and writes then fail with the reason.
+void SerialControl::OnDeviceError(const Result& failure) {
+    lostReason_ = failure.key;
+    notifier_.reset();
+    port_.Close();
+}
+
+}  // namespace tavo::core
