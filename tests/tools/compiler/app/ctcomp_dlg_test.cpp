@@ -1,0 +1,387 @@
+// The compiler dialog driven offscreen: a compile from end to end, its
+// report to the workstation, cancelling, the model choice, the about entry
+// and printing into a PDF file read back as text.
+#include "tools/compiler/app/ctcomp_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/message_box.h"
+#include "tests/shared_state/isolated_state.h"
+#include "tests/tools/compiler/app/tcomp_scratch.h"
+#include "tools/common/language_table.h"
+
+namespace tavo::compiler {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SharedStateLibrary;
+using testing::ReadBytes;
+
+std::string Utf8(const std::string& cp1252) { return platform::Cp1252ToUtf8(cp1252); }
+
+// Runs `action` on the next modal window of that name, once it is up.
+void WhenModalAppears(const QString& name, std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action = std::move(action)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal->objectName() != name) return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+std::string PdfText(const fs::path& pdf) {
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        std::size_t read = 0;
+        while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) text.append(buffer.data(), read);
+        pclose(pipe);
+    }
+    // The PDF font joins "fi" into one glyph; read it back as two letters.
+    const std::string ligature = "\xEF\xAC\x81";
+    for (std::size_t at = text.find(ligature); at != std::string::npos; at = text.find(ligature, at)) {
+        text.replace(at, ligature.size(), "fi");
+    }
+    return text;
+}
+
+// Lines of the text that are exactly `line`, blanks around it aside.
+std::size_t CountLines(const std::string& text, const std::string& line) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(start, end - start);
+        const std::size_t first = row.find_first_not_of(" \f");
+        const std::size_t last = row.find_last_not_of(' ');
+        if (first != std::string::npos && row.substr(first, last - first + 1) == line) ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+class CTCompDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", scratch_.ConfigHome().c_str(), 1);
+        state_.Apply();
+        ASSERT_EQ(workstation_.Load(), SharedStateLibrary::LoadStatus::Loaded);
+        workstation_.SetTComp(9);
+        ASSERT_TRUE(tools::LoadLanguageFileFromPath((scratch_.ProgramFolder() / "Tcomp.lng").string()));
+        previous_ = platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            messages_.push_back(request);
+            return platform::MsgAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        dialog_.reset();
+        platform::SetMessageHandler(previous_);
+        tools::FreeLanguageFile();
+    }
+
+    // The dialog as TCOMP opens it, started by a workstation that stored `monitor`.
+    CTCompDlg& Open(short monitor, const fs::path& source, const std::string& library = TAVO_DLL_PATH) {
+        workstation_.SetTavoVisual(monitor);
+        settings_ = std::make_unique<platform::SettingsStore>("TCOMP");
+        library_ = std::make_unique<SharedStateLibrary>(library);
+        dialog_ = std::make_unique<CTCompDlg>(*settings_, *library_,
+                                              CTCompDlgOptions{source.string(), scratch_.ProgramFolder().string()});
+        dialog_->show();
+        return *dialog_;
+    }
+
+    QPushButton* CancelButton() const { return dialog_->findChild<QPushButton*>("IDCANCEL"); }
+    QString Field(const char* id) const { return dialog_->findChild<QLabel*>(id)->text(); }
+    std::string Log() const {
+        return platform::Utf8ToCp1252(dialog_->findChild<QPlainTextEdit*>("1000")->toPlainText().toStdString());
+    }
+    bool WaitForEnd() {
+        return QTest::qWaitFor([this] { return CancelButton()->text() == "Salir"; }, 5000);
+    }
+
+    testing::TcompScratch scratch_;
+    shared_state::testing::IsolatedState state_;
+    SharedStateLibrary workstation_{TAVO_DLL_PATH};
+    std::unique_ptr<platform::SettingsStore> settings_;
+    std::unique_ptr<SharedStateLibrary> library_;
+    std::unique_ptr<CTCompDlg> dialog_;
+    std::vector<platform::MessageRequest> messages_;
+    platform::MessageHandler previous_;
+};
+
+TEST_F(CTCompDlgTest, CompilesTheSourceItWasGivenAndReportsSuccess) {
+    const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
+    CTCompDlg& dialog = Open(1, source);
+    ASSERT_TRUE(WaitForEnd());
+
+    EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
+    EXPECT_TRUE(fs::exists(scratch_.SourceFolder() / "LAMP.lst"));
+    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    // Started without the close request: the technician reads the log.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Field("1004").toStdString(), source.string());
+    EXPECT_EQ(Field("1005"), "TAVO-100");
+    EXPECT_EQ(Field("1011"), " 1.00 - 2025");
+    EXPECT_EQ(dialog.windowTitle(), "TCOMP - Compilador de programas TAVO");
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("Compilador de programas TAVO\nAbriendo fichero " + source.string() + "\n", 0), 0u) << log;
+    EXPECT_NE(log.find("Guardando fichero LAMP.obj\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Fichero compilado -\t  0 errores\n"), std::string::npos) << log;
+    EXPECT_TRUE(messages_.empty());
+    dialog.grab().save("/tmp/tcomp_dialog.png");
+
+    // Closing afterwards keeps the outputs and the result already reported.
+    dialog.reject();
+    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_TRUE(fs::exists(scratch_.SourceFolder() / "LAMP.obj"));
+    EXPECT_TRUE(fs::exists(scratch_.SourceFolder() / "LAMP.lst"));
+}
+
+TEST_F(CTCompDlgTest, ClosesByItselfAfterAGoodCompileWhenTheWorkstationAskedForIt) {
+    CTCompDlg& dialog = Open(3, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 5000));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
+}
+
+TEST_F(CTCompDlgTest, AfterCompileErrorsReportsFailureStaysOpenAndDropsTheObjectFileOnClose) {
+    CTCompDlg& dialog = Open(3, scratch_.WriteSource("BAD.PRG", testing::ProgramWithError()));
+    ASSERT_TRUE(WaitForEnd());
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    EXPECT_NE(ReadBytes(scratch_.SourceFolder() / "BAD.lst").find("**********Error 04"), std::string::npos);
+    EXPECT_NE(Log().find("BAD.PRG(3) : Error 04"), std::string::npos) << Log();
+
+    dialog.reject();
+    EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "BAD.obj"));
+    EXPECT_TRUE(fs::exists(scratch_.SourceFolder() / "BAD.lst"));
+    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+}
+
+TEST_F(CTCompDlgTest, ClosingBetweenPhasesStopsTheCompileReportsFailureOnceAndRemovesTheOutputs) {
+    const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
+    CTCompDlg& dialog = Open(1, source);
+    // Exactly the first phase: it creates both outputs and asks for the next.
+    QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
+    ASSERT_TRUE(fs::exists(scratch_.SourceFolder() / "LAMP.obj"));
+    ASSERT_TRUE(dialog.CompileRunning());
+
+    dialog.reject();
+    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    workstation_.SetTComp(9);  // a second report would show here
+    QTest::qWait(100);
+    EXPECT_EQ(workstation_.GetTComp(), 9);
+    EXPECT_EQ(Log().find("Determinando"), std::string::npos) << "a phase ran after the close";
+    EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "LAMP.obj"));
+    EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "LAMP.lst"));
+}
+
+TEST_F(CTCompDlgTest, WithoutASourceAndTheFileDialogCancelledEndsCancelled) {
+    WhenModalAppears("OpenSource", [](QWidget* fileDialog) { static_cast<QDialog*>(fileDialog)->reject(); });
+    CTCompDlg& dialog = Open(1, {});
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Log(), "Compilador de programas TAVO\nCompilaci\xF3n cancelada\n");
+    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(CTCompDlgTest, AskedForTheModelTakesATypedNameInAnyCaseAndRefusesAnUnknownOne) {
+    bool offered = false;
+    WhenModalAppears("SelEquipo", [this, &offered](QWidget* modal) {
+        auto* combo = modal->findChild<QComboBox*>("1007");
+        offered = modal->windowTitle() == "Modelo de equipo" && combo->count() == 3 &&
+                  combo->currentText() == "TAVO-100";
+        modal->grab().save("/tmp/tcomp_sel_equipo.png");
+        combo->lineEdit()->setText("TAVO-999");
+        QTest::mouseClick(modal->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        EXPECT_TRUE(modal->isVisible()) << "an unknown name must leave the choice open";
+        EXPECT_EQ(messages_.size(), 1u);
+        combo->lineEdit()->setText("  tavo-200 ");
+        QTest::mouseClick(modal->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+    });
+    CTCompDlg& dialog = Open(1, scratch_.WriteSource("ANY.PRG", {"        TAVO    T999", "        LD      1",
+                                                                  "        END"}));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(offered);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Modelo de equipo desconocido");
+    EXPECT_EQ(messages_[0].icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(Field("1005"), "TAVO-200");
+    EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "ANY.obj").substr(0, 13), "TAVO-200 V1\r\n");
+    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    (void)dialog;
+}
+
+TEST_F(CTCompDlgTest, ModelChoiceCancelledCancelsTheCompile) {
+    WhenModalAppears("SelEquipo", [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    Open(1, scratch_.WriteSource("ANY.PRG", {"        LD      1", "        END"}));
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Modelo de equipo desconocido");
+    const std::string log = Log();
+    EXPECT_NE(log.find("Modelo de equipo desconocido\nCompilaci\xF3n cancelada\n"), std::string::npos) << log;
+    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+}
+
+TEST_F(CTCompDlgTest, ALibraryMissingAnOperationIsNamedAndTheCompilerRunsAlone) {
+    if (std::string(PARTIAL_TAVO_DLL_PATH).empty()) GTEST_SKIP() << "no partial library built";
+    Open(3, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()), PARTIAL_TAVO_DLL_PATH);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Funciones en TavoDll no encontradas");
+    EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
+    // Alone: nothing reported, and no close by itself.
+    EXPECT_EQ(workstation_.GetTComp(), 9);
+    EXPECT_TRUE(dialog_->isVisible());
+}
+
+TEST_F(CTCompDlgTest, TheAboutEntryShowsTheVersionAndIsLeftOutWithoutItsText) {
+    CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(WaitForEnd());
+    auto* about = dialog.findChild<QAction*>("AboutMenu");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), "Acerca de TCOMP...");
+    QString version;
+    WhenModalAppears("CAboutDlg", [&version](QWidget* modal) {
+        version = modal->findChild<QLabel*>("1009")->text();
+        modal->grab().save("/tmp/tcomp_about.png");
+        static_cast<QDialog*>(modal)->accept();
+    });
+    about->trigger();
+    EXPECT_EQ(version.toStdString(), Utf8("TCOMP versi\xF3n 1.00"));
+
+    dialog_.reset();
+    const fs::path bare = scratch_.Root() / "bare.lng";
+    testing::WriteBytes(bare, "CTCompDlg.Title.->TCOMP\r\nCTCompDlg.SysMenu.AboutMenu.->\r\n");
+    ASSERT_TRUE(tools::LoadLanguageFileFromPath(bare.string()));
+    Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    EXPECT_EQ(dialog_->findChild<QAction*>("AboutMenu"), nullptr);
+    EXPECT_TRUE(dialog_->actions().isEmpty());
+}
+
+class CTCompDlgPrintTest : public CTCompDlgTest {
+protected:
+    fs::path Pdf() const { return scratch_.Root() / "log.pdf"; }
+    void PrintToPdf(QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(Pdf().string()));
+        dialog_->PrintLogTo(printer);
+    }
+};
+
+TEST_F(CTCompDlgPrintTest, PrintsTheHeaderAndTheLogWithTabsExpanded) {
+    Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(WaitForEnd());
+    QPrinter printer(QPrinter::HighResolution);
+    PrintToPdf(printer);
+    const std::string text = PdfText(Pdf());
+    EXPECT_NE(text.find("LAMP.PRG"), std::string::npos) << text;
+    EXPECT_NE(text.find(Utf8("Compilador TAVO Versi\xF3n 1.00")), std::string::npos) << text;
+    EXPECT_NE(text.find("QUENZA, 2025"), std::string::npos) << text;
+    EXPECT_NE(text.find(Utf8("P\xE1gina 1")), std::string::npos) << text;
+    EXPECT_EQ(text.find(Utf8("P\xE1gina 2")), std::string::npos) << text;
+    EXPECT_NE(text.find("Guardando fichero LAMP.obj"), std::string::npos) << text;
+    // Tabs are printed as blanks (their columns are checked with the layout).
+    EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+    const std::size_t summary = text.find("Fichero compilado -");
+    ASSERT_NE(summary, std::string::npos) << text;
+    EXPECT_LT(text.find("0 errores", summary), text.find('\n', summary)) << text;
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(CTCompDlgPrintTest, ALongLogGoesOnOverPagesAndAWideLineLosesNoCharacter) {
+    CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(WaitForEnd());
+    std::string wide;
+    for (int i = 0; i < 60; ++i) wide += "W" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "_";
+    dialog.AppendLog(wide + "\r\n");
+    for (int i = 0; i < 150; ++i) dialog.AppendLog("row " + std::to_string(i) + "\r\n");
+    QPrinter printer(QPrinter::HighResolution);
+    PrintToPdf(printer);
+    const std::string text = PdfText(Pdf());
+    const std::size_t pages = Count(text, "\f");
+    ASSERT_GE(pages, 3u) << text;
+    // Every page carries the whole header with its own number.
+    EXPECT_EQ(CountLines(text, "LAMP.PRG"), pages);
+    EXPECT_EQ(Count(text, "QUENZA, 2025"), pages);
+    for (std::size_t page = 1; page <= pages; ++page) {
+        EXPECT_NE(text.find(Utf8("P\xE1gina ") + std::to_string(page) + " "), std::string::npos) << page;
+    }
+    EXPECT_NE(text.find("row 149"), std::string::npos);
+    // Kept outside the tree for a look by eye.
+    std::error_code ignored;
+    fs::copy_file(Pdf(), "/tmp/tcomp_log.pdf", fs::copy_options::overwrite_existing, ignored);
+    std::string joined;
+    for (const char c : text) {
+        if (c != '\n' && c != ' ' && c != '\f') joined += c;
+    }
+    EXPECT_NE(joined.find(wide), std::string::npos) << text;
+    EXPECT_EQ(text.find(wide), std::string::npos) << "the wide line should have wrapped";
+}
+
+TEST_F(CTCompDlgPrintTest, ThePrintButtonAsksForAPrinterAndACancelPrintsNothing) {
+    CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(WaitForEnd());
+    bool asked = false;
+    WhenModalAppears("PrintLog", [&asked](QWidget* modal) {
+        asked = true;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(dialog.findChild<QWidget*>("1014"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked; }, 5000));
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(CTCompDlgPrintTest, APageTooSmallForOneRowEndsThePrintWithAMessage) {
+    Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(WaitForEnd());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QSizeF(20, 20), QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    PrintToPdf(printer);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text,
+              "La p\xE1gina de la impresora es demasiado peque\xF1" "a para imprimir el registro");
+    EXPECT_FALSE(fs::exists(Pdf()));
+}
+
+}  // namespace
+}  // namespace tavo::compiler

@@ -1,0 +1,153 @@
+// The built TCOMP program run as the workstation runs it: its own process,
+// offscreen, the source path on the command line, the workstation's word set
+// through the real libTavoDll.so on a block of the test's own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/shared_state_library.h"
+#include "tests/shared_state/isolated_state.h"
+#include "tests/tools/compiler/app/tcomp_scratch.h"
+#include "tools/compiler/app/compile_result_reporter.h"
+
+extern char** environ;
+
+namespace tavo::compiler {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SharedStateLibrary;
+using testing::ReadBytes;
+
+// Generous: a sanitizer build starts slowly.
+constexpr auto kPatience = std::chrono::seconds(30);
+
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+class Program {
+public:
+    Program(const fs::path& executable, const std::vector<std::string>& arguments,
+            const std::map<std::string, std::string>& overrides) {
+        std::map<std::string, std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const std::size_t equals = text.find('=');
+            if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        for (const auto& [name, value] : overrides) environment[name] = value;
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& text : texts) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args{executable.string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    bool Running() {
+        if (pid_ <= 0) return false;
+        if (waitpid(pid_, &status_, WNOHANG) != pid_) return true;
+        pid_ = -1;
+        return false;
+    }
+    int ExitStatus() const { return status_; }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+class TcompProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state_.Apply();
+        ASSERT_EQ(workstation_.Load(), SharedStateLibrary::LoadStatus::Loaded);
+        workstation_.SetTComp(9);
+    }
+
+    std::map<std::string, std::string> Environment() const {
+        std::map<std::string, std::string> environment = state_.Environment();
+        environment["XDG_CONFIG_HOME"] = scratch_.ConfigHome().string();
+        environment["QT_QPA_PLATFORM"] = "offscreen";
+        return environment;
+    }
+
+    testing::TcompScratch scratch_;
+    shared_state::testing::IsolatedState state_;
+    SharedStateLibrary workstation_{TAVO_DLL_PATH};
+};
+
+TEST_F(TcompProgramTest, StartedToCloseAfterSuccessCompilesStoresOkAndEnds) {
+    const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
+    workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+    Program tcomp(TCOMP_PATH, {source.string()}, Environment());
+    ASSERT_TRUE(tcomp.Started());
+    ASSERT_TRUE(WaitFor([&tcomp] { return !tcomp.Running(); })) << "TCOMP did not close itself";
+    EXPECT_TRUE(WIFEXITED(tcomp.ExitStatus()) && WEXITSTATUS(tcomp.ExitStatus()) == 0);
+    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
+    const std::string listing = ReadBytes(scratch_.SourceFolder() / "LAMP.lst");
+    EXPECT_EQ(listing.rfind("\fLAMP.PRG\r\nCompilador TAVO Versi\xF3n 1.00", 0), 0u) << listing;
+    EXPECT_NE(listing.find("\r\n   3\t   0\t01 0001 0000\tSTART   LD      1\r\n"), std::string::npos) << listing;
+}
+
+TEST_F(TcompProgramTest, WithCompileErrorsStoresFailedAndStaysOpen) {
+    const fs::path source = scratch_.WriteSource("BAD.PRG", testing::ProgramWithError());
+    workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+    Program tcomp(TCOMP_PATH, {source.string()}, Environment());
+    ASSERT_TRUE(tcomp.Started());
+    ASSERT_TRUE(WaitFor([this] { return workstation_.GetTComp() == kResultFailed; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(tcomp.Running()) << "the technician must be able to read the errors";
+    EXPECT_NE(ReadBytes(scratch_.SourceFolder() / "BAD.lst").find("**********Error 04"), std::string::npos);
+}
+
+TEST_F(TcompProgramTest, WithoutTavoDllCompilesAloneAndReportsNothing) {
+    // An installation without the library: the program beside its language
+    // and model files only.
+    const fs::path alone = scratch_.ProgramFolder() / "TCOMP";
+    fs::copy_file(TCOMP_PATH, alone);
+    const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
+    workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+    Program tcomp(alone, {source.string()}, Environment());
+    ASSERT_TRUE(tcomp.Started());
+    const fs::path object = scratch_.SourceFolder() / "LAMP.obj";
+    ASSERT_TRUE(WaitFor([&object] { return ReadBytes(object) == testing::GoodProgramObject(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(tcomp.Running()) << "alone, nobody asked it to close";
+    EXPECT_EQ(workstation_.GetTComp(), 9);
+}
+
+}  // namespace
+}  // namespace tavo::compiler

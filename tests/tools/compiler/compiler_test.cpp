@@ -1,0 +1,263 @@
+// Whole compiles of small programs: what each one reports, writes, keeps
+// and cancels.
+#include "tools/compiler/compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/tools/compiler/compile_fixture.h"
+
+namespace tavo::compiler::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Error 05", "Warning 01", ... in the order the log shows them.
+std::vector<std::string> ReportedCodes(const std::string& log) {
+    std::vector<std::string> codes;
+    static const std::regex code("\\) : ((Error|Warning) [0-9]+)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), code); it != std::sregex_iterator(); ++it) {
+        codes.push_back((*it)[1]);
+    }
+    return codes;
+}
+
+struct ProgramCase {
+    const char* name;
+    std::vector<std::string> program;
+    std::vector<std::string> codes;     // reported in this order
+    std::vector<std::string> object;    // object lines when the compile succeeds
+};
+
+class ProgramCases : public CompileFixture, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ProgramCases, ReportsAndEncodesAsExpected) {
+    const ProgramCase& c = GetParam();
+    std::string text;
+    for (const std::string& line : c.program) text += line + "\r\n";
+    WriteBytes(scratch_ / "main.prg", text);
+    Compile("main.prg");
+    ASSERT_TRUE(host_.ended) << host_.log;
+    EXPECT_EQ(c.codes, ReportedCodes(host_.log)) << host_.log;
+    // Error 19 is a log line only; it does not count as an error.
+    const bool errors = std::any_of(c.codes.begin(), c.codes.end(), [](const std::string& code) {
+        return code.starts_with("Error") && code != "Error 19";
+    });
+    EXPECT_EQ(!errors, host_.succeeded);
+    if (!errors) {
+        std::string expected;
+        for (const std::string& line : c.object) expected += line + "\r\n";
+        EXPECT_EQ(expected, ReadBytes(scratch_ / "main.obj"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProgramCases,
+    ::testing::Values(
+        ProgramCase{"OrgToTheCurrentAddressFillsNothingAheadFillsEach",
+                    {" TAVO TST1", " LD 1", " ORG 1", " ORG 4", " LD 2", " HALT"},
+                    {},
+                    {"TAVO-T1", "0100010000", "0000000000", "0000000000", "0000000000", "0100020000",
+                     "9200000000"}},
+        ProgramCase{"ProgramEndingWithLoopGetsNoEnd", {" TAVO TST1", " LD 1", " LOOP"}, {},
+                    {"TAVO-T1", "0100010000", "9600000000"}},
+        ProgramCase{"RoutineEndingWithReturnGetsNothingAddedAndMainProgramContinues",
+                    {" TAVO TST1", " LD 1", " INTER", " LD 2", " IRET", " END_INTER", " LD 3", " END"},
+                    {},
+                    {"TAVO-T1", "0100010000", "*001E", "0100020000", "9100000000", "*0001", "0100030000",
+                     "9800000000"}},
+        ProgramCase{"EmptyIdentifierStartsWithTheFirstCodeRecordAndTextsAreCut",
+                    {" TAVO TST0", " LD 1", " LITE \"ABCDEF\"", " LITE A", " END"},
+                    {},
+                    {"0100010000", "9800000000", "\"ABCD\"", "\"A   \""}},
+        ProgramCase{"MinusOneAcceptedByItsRangeIsFFFF", {" TAVO TST1", " LDI -1", " ADD 0 -1", " END"}, {},
+                    {"TAVO-T1", "30FFFF0000", "230000FFFF", "9800000000"}},
+        ProgramCase{"LeadingZeroOrPlusIsASymbolName", {" TAVO TST1", " LD 07", " LD +7", "07 EQU 9"},
+                    {"Error 08", "Warning 01"}, {}},
+        ProgramCase{"EquNamingAnotherSymbolIsNoValue", {" TAVO TST1", "A EQU 5", "B EQU A", " LD B"},
+                    {"Error 08", "Warning 01"}, {}},
+        ProgramCase{"FloatSymbolMustHoldAFloat", {" TAVO TST1", "F EQU 2.5x", " LDF F", "G EQU", " LDF G"},
+                    {"Error 05", "Error 05", "Warning 01"}, {}},
+        ProgramCase{"NoRoomForTheEndInstruction", {" TAVO TST0", " LD 1", " LD 2", " LD 3"}, {"Error 20"}, {}},
+        ProgramCase{"ProgramLongerThanTheModelAllows", {" TAVO TST0", " LD 1", " LD 2", " LD 3", " LD 4"},
+                    {"Error 09"}, {}},
+        ProgramCase{"OrgBackwardsOrToTheProgramSizeStaysPut", {" TAVO TST1", " LD 1", " ORG 0", " ORG 40", " END"},
+                    {"Error 03", "Error 03"}, {}},
+        ProgramCase{"ModelWithoutDataFilesOrInterruptRoutine",
+                    {" TAVO TST0", " INTER", " END_INTER", " FILE 1,LEN=1,1R", " END"},
+                    {"Error 04", "Error 04", "Error 04"}, {}},
+        ProgramCase{"RoutineLeftOpenAtTheEnd", {" TAVO TST1", " INTER", " LD 1"}, {"Error 24"}, {}},
+        ProgramCase{"SecondRoutineIsRefused",
+                    {" TAVO TST1", " INTER", " IRET", " END_INTER", " INTER", " END"}, {"Error 24"}, {}},
+        ProgramCase{"RoutineFillingItsAreaHasNoRoomForTheReturn",
+                    {" TAVO TST1", " INTER", " LD 1", " LD 1", " LD 1", " LD 1", " LD 1", " LD 1", " END_INTER",
+                     " END"},
+                    {"Error 23", "Error 26"}, {}},
+        ProgramCase{"RoutineBeyondItsArea",
+                    {" TAVO TST1", " INTER", " LD 1", " LD 1", " LD 1", " LD 1", " LD 1", " LD 1", " LD 1",
+                     " END_INTER", " END"},
+                    {"Error 23", "Error 22", "Error 26"}, {}},
+        ProgramCase{"AddressInsideTheRoutineStaysBelowItsEnd",
+                    {" TAVO TST1", " JMP 39", " INTER", " JMP 35", " JMP 36", " END_INTER", " END"},
+                    {"Error 05", "Warning 02"}, {}},
+        ProgramCase{"IncludeWithoutNameIsSkipped", {" TAVO TST1", " INCLUDE", " END"}, {"Error 19"},
+                    {"TAVO-T1", "9800000000"}},
+        ProgramCase{"LabelledDirectivesTakeTheCurrentAddress",
+                    {" TAVO TST1", " LD 1", "P PAGE", "S SPC 1", "T TAVO X", "J JMP P", " JMP S", " JMP T",
+                     " JMP J", " END"},
+                    {},
+                    {"TAVO-T1", "0100010000", "1000010000", "1000010000", "1000010000", "1000010000",
+                     "9800000000"}}),
+    [](const ::testing::TestParamInfo<ProgramCase>& info) { return info.param.name; });
+
+// Compiles that stop before the listing.
+struct CancelCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // path below the scratch folder, text
+    const char* message;                                      // the message box text, empty for none
+    const char* logLine;                                      // a line the log must hold
+};
+
+class CancelCases : public CompileFixture, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelCases, CancelsWithItsMessageAndLeavesNoOutput) {
+    const CancelCase& c = GetParam();
+    for (const auto& [path, text] : c.files) {
+        fs::create_directories((scratch_ / path).parent_path());
+        WriteBytes(scratch_ / path, text);
+    }
+    Compile("main.prg");
+    EXPECT_TRUE(host_.ended);
+    EXPECT_FALSE(host_.succeeded);
+    EXPECT_TRUE(host_.log.ends_with("Compile cancelled\r\n")) << host_.log;
+    EXPECT_NE(std::string::npos, host_.log.find(c.logLine)) << host_.log;
+    if (*c.message == '\0') {
+        EXPECT_TRUE(messages_.empty());
+    } else {
+        ASSERT_EQ(1u, messages_.size());
+        EXPECT_EQ(c.message, messages_[0].text);
+    }
+    compiler_.reset();
+    EXPECT_FALSE(fs::exists(scratch_ / "main.obj"));
+    EXPECT_FALSE(fs::exists(scratch_ / "main.lst"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compiles, CancelCases,
+    ::testing::Values(
+        CancelCase{"SourceMissing", {}, "File main.prg not found", "File main.prg not found\r\n"},
+        CancelCase{"SourceEmpty", {{"main.prg", ""}}, "The source file is empty", "The source file is empty\r\n"},
+        CancelCase{"FileIncludesItself",
+                   {{"main.prg", " TAVO TST1\r\n INCLUDE main.prg\r\n"}},
+                   "A file is included more than once", "A file is included more than once\r\n"},
+        CancelCase{"SameNameInTwoFolders",
+                   {{"main.prg", " INCLUDE a\\x.inc\r\n INCLUDE b\\x.inc\r\n"}, {"a/x.inc", " LD 1\r\n"},
+                    {"b/x.inc", " LD 2\r\n"}},
+                   "A file is included more than once", "Opening file"},
+        CancelCase{"IncludeMissing",
+                   {{"main.prg", " TAVO TST1\r\n include \"no such.inc\"\r\n"}},
+                   "File no such.inc not found",
+                   "main.prg(2) : Error 28: the included file cannot be opened\r\nFile no such.inc not found\r\n"},
+        CancelCase{"MoreTextsThanTheModelHolds",
+                   {{"main.prg", " TAVO TST1\r\n LITE a\r\n LITE b\r\n LITE c\r\n LITE d\r\n"}}, "",
+                   "Error 11: too many texts for the model\r\n"},
+        CancelCase{"NoModelChosen", {{"main.prg", " LD 1\r\n"}}, "Unknown controller model",
+                   "Unknown controller model\r\n"}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+class CompilerTest : public CompileFixture {};
+
+TEST_F(CompilerTest, EmptySourceLeavesAnOldObjectFileAlone) {
+    WriteBytes(scratch_ / "main.obj", "OLD\r\n");
+    WriteBytes(scratch_ / "main.prg", "");
+    Compile("main.prg");
+    compiler_.reset();
+    EXPECT_EQ("OLD\r\n", ReadBytes(scratch_ / "main.obj"));
+}
+
+TEST_F(CompilerTest, OutputsGoBesideTheSourceInAFolderWithADot) {
+    const fs::path source = WriteSource("v1.2/plant", {" TAVO TST1", " INCLUDE io.inc", " END"});
+    WriteSource("v1.2/io.inc", {" LD 1"});
+    Compile(source);
+    EXPECT_TRUE(host_.succeeded) << host_.log;
+    EXPECT_TRUE(fs::exists(scratch_ / "v1.2/plant.obj"));
+    EXPECT_TRUE(fs::exists(scratch_ / "v1.2/plant.lst"));
+    EXPECT_FALSE(fs::exists(scratch_ / "v1.obj"));
+}
+
+TEST_F(CompilerTest, ErrorInAnIncludedLineNamesThatFileAndLine) {
+    WriteSource("main.prg", {" TAVO TST1", " INCLUDE first.inc", " END"});
+    WriteSource("first.inc", {" LD 1", " INCLUDE second.inc", " LD 2"});
+    WriteSource("second.inc", {" LD 3", " LD 999"});
+    Compile("main.prg");
+    EXPECT_NE(std::string::npos, host_.log.find(" LD 999\r\nsecond.inc(2) : Error 05")) << host_.log;
+    // Nested includes stand where their include lines stand.
+    const std::string listing = ReadBytes(scratch_ / "main.lst");
+    const std::size_t ld1 = listing.find("\t LD 1"), ld3 = listing.find(" LD 3"), ld2 = listing.find(" LD 2");
+    EXPECT_LT(ld1, ld3);
+    EXPECT_LT(ld3, ld2);
+}
+
+TEST_F(CompilerTest, ObjectFileOfAFailedCompileIsRemovedWhenTheCompilerCloses) {
+    WriteSource("main.prg", {" TAVO TST1", " LD 999"});
+    Compile("main.prg");
+    EXPECT_FALSE(host_.succeeded);
+    EXPECT_TRUE(fs::exists(scratch_ / "main.obj"));  // created empty in the first phase
+    compiler_.reset();
+    EXPECT_FALSE(fs::exists(scratch_ / "main.obj"));
+    EXPECT_TRUE(fs::exists(scratch_ / "main.lst"));
+}
+
+TEST_F(CompilerTest, ClosingBetweenPhasesRemovesBothOutputs) {
+    WriteSource("main.prg", {" TAVO TST1", " END"});
+    settings_ = std::make_unique<platform::SettingsStore>("TCOMP");
+    compiler_ = std::make_unique<Compiler>(host_, *settings_,
+                                           CompilerOptions{(scratch_ / "main.prg").string(),
+                                                           (GoldenFolder() / "models").string(), FixedTime});
+    ASSERT_EQ(Phase::ExpandIncludes, compiler_->RunPhase(Phase::OpenSource));
+    ASSERT_EQ(Phase::SelectModel, compiler_->RunPhase(Phase::ExpandIncludes));
+    EXPECT_TRUE(fs::exists(scratch_ / "main.lst"));
+    compiler_.reset();
+    EXPECT_FALSE(fs::exists(scratch_ / "main.obj"));
+    EXPECT_FALSE(fs::exists(scratch_ / "main.lst"));
+    EXPECT_FALSE(host_.ended);
+}
+
+// An output the compiler cannot write whole fails the compile and is not left behind.
+class UnwritableOutput : public CompileFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnwritableOutput, FailsTheCompileAndLeavesNoFile) {
+    const std::string blocked = GetParam();
+    WriteSource("main.prg", {" TAVO TST1", " END"});
+    settings_ = std::make_unique<platform::SettingsStore>("TCOMP");
+    compiler_ = std::make_unique<Compiler>(host_, *settings_,
+                                           CompilerOptions{(scratch_ / "main.prg").string(),
+                                                           (GoldenFolder() / "models").string(), FixedTime});
+    std::optional<Phase> next = compiler_->RunPhase(Phase::OpenSource);
+    // A folder in the output's place makes the final rename fail.
+    fs::remove(scratch_ / blocked);
+    fs::create_directory(scratch_ / blocked);
+    while (next) next = compiler_->RunPhase(*next);
+    EXPECT_TRUE(host_.ended);
+    EXPECT_FALSE(host_.succeeded);
+    ASSERT_EQ(1u, messages_.size());
+    EXPECT_EQ("File " + blocked + " cannot be written", messages_[0].text);
+    EXPECT_EQ(std::string::npos, host_.log.find("0 errors")) << host_.log;
+    compiler_.reset();
+    EXPECT_FALSE(fs::is_regular_file(scratch_ / "main.obj"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutput, ::testing::Values("main.lst", "main.obj"));
+
+TEST_F(CompilerTest, ObjectPathTakenByAFolderCancelsAtTheStart) {
+    WriteSource("main.prg", {" TAVO TST1", " END"});
+    fs::create_directory(scratch_ / "main.obj");
+    Compile("main.prg");
+    ASSERT_EQ(1u, messages_.size());
+    EXPECT_EQ("File main.obj cannot be written", messages_[0].text);
+    EXPECT_TRUE(host_.log.ends_with("Compile cancelled\r\n"));
+}
+
+}  // namespace
+}  // namespace tavo::compiler::testing

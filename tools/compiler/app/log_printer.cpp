@@ -1,0 +1,54 @@
+#include "tools/compiler/app/log_printer.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/cp1252.h"
+
+namespace tavo::compiler {
+
+namespace {
+
+QString FromCodePage(const std::string& bytes) { return QString::fromStdString(platform::Cp1252ToUtf8(bytes)); }
+
+}  // namespace
+
+platform::Result PrintCompileLog(QPrinter& printer, const std::string& documentName,
+                                 const std::vector<std::string>& lines, const PrintHeader& header) {
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font, &printer);
+    const MeasureText measure = [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(FromCodePage(text));
+    };
+    PrintGeometry geometry;
+    geometry.pageWidth = printer.width();
+    geometry.pageHeight = printer.height();
+    geometry.lineHeight = metrics.height() + metrics.leading();
+    geometry.headerMargin = metrics.horizontalAdvance(QString(2, ' '));
+    geometry.bodyMargin = metrics.horizontalAdvance(QString(6, ' '));
+
+    std::vector<PrintedPage> pages;
+    if (!LayOutLog(lines, header, geometry, measure, pages)) {
+        return platform::Result::Fail(kPrintPageTooSmallKey);
+    }
+
+    printer.setDocName(FromCodePage(documentName));
+    QPainter painter;
+    if (!painter.begin(&printer)) return platform::Result::Fail({});
+    painter.setFont(font);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !printer.newPage()) {
+            printer.abort();
+            painter.end();
+            return platform::Result::Fail({});
+        }
+        for (const PrintedText& text : pages[p].texts) {
+            painter.drawText(text.x, text.y + metrics.ascent(), FromCodePage(text.text));
+        }
+    }
+    painter.end();
+    return platform::Result::Ok();
+}
+
+}  // namespace tavo::compiler

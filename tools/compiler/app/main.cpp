@@ -1,0 +1,3 @@
+#include "tools/compiler/app/tcomp_application.h"
+
+int main(int argc, char** argv) { return tavo::compiler::RunTcomp(argc, argv); }

@@ -1,0 +1,48 @@
+#include "tools/compiler/app/tcomp_application.h"
+
+#include <QApplication>
+
+#include "platform/folders.h"
+#include "platform/settings_store.h"
+#include "platform/shared_state_library.h"
+#include "platform/widgets/qt_message_boxes.h"
+#include "tools/common/language_table.h"
+#include "tools/compiler/app/ctcomp_dlg.h"
+
+namespace tavo::compiler {
+
+std::string SourceArgument(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument.empty() || argument.front() == '-') continue;
+        // A caller that still quotes the path as a command line would.
+        if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"') {
+            return argument.substr(1, argument.size() - 2);
+        }
+        return argument;
+    }
+    return {};
+}
+
+int RunTcomp(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("TCOMP");
+    platform::InstallQtMessageBoxes();
+
+    // QApplication has taken its own options out of argv by now.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    const platform::SettingsStore settings("TCOMP");
+    if (!tools::LoadLanguageFile(settings.GetString("Settings", "FicheroIdioma", "Tcomp.lng"))) return 0;
+    {
+        platform::SharedStateLibrary library;
+        CTCompDlgOptions options;
+        options.sourcePath = SourceArgument(arguments);
+        options.programFolder = platform::ProgramFolder();
+        CTCompDlg dialog(settings, library, std::move(options));
+        dialog.exec();
+    }
+    tools::FreeLanguageFile();
+    return 0;
+}
+
+}  // namespace tavo::compiler
