@@ -1,0 +1,217 @@
+// How much the link engine adds to the time the line needs.
+//
+// Unpaced: the simulator answers at once, so what is measured is the
+// engine: from the receive event that completes a reply to the moment the
+// next telegram has reached the controller (median and 99th percentile),
+// and the CPU time of the engine's thread per telegram.
+// Paced at 9600 baud: a cycle of 20 monitoring entries; the time the line
+// itself needs (every request and reply character at 10 bits) against the
+// time the cycle took.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/telegram_checksum.h"
+#include "testing/simulator/simulator.h"
+#include "workstation/core/link_engine.h"
+#include "workstation/core/main_window_services.h"
+#include "workstation/core/reply_dispatcher.h"
+#include "workstation/core/serial_control.h"
+
+using namespace tavo;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class QuietWindow : public core::MainWindowServices {
+public:
+    void VisualizaConexion(bool) override {}
+    void VisualizaMenusConexion() override {}
+    void BParametrosComm_Click() override {}
+    void ShowLinkSettingsToDial() override {}
+    bool WorkingWithoutConnection() const override { return false; }
+    bool MarkWindowError(const std::string&, const std::string&) override { return false; }
+    bool RxTxShowsOn() const override { return on_; }
+    void SetRxTxPicture(bool on) override { on_ = on; }
+    void HideHangUpButton() override {}
+    void OpenProgramFromController(const std::string&) override {}
+
+private:
+    bool on_ = false;
+};
+
+class CountingDispatcher : public core::ReplyDispatcher {
+public:
+    void DesglosaTelegrame(char, const core::TelegramEntry& entry) override {
+        ++replies;
+        replyChars += entry.Reply.size();
+    }
+    std::size_t replies = 0;
+    std::size_t replyChars = 0;
+};
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done() || Clock::now() > deadline) loop.quit();
+    });
+    check.start(20);
+    loop.exec();
+}
+
+std::string Read(const std::string& peripheral, int first, int count) {
+    char data[16];
+    std::snprintf(data, sizeof data, "%04X%02X", first, count);
+    return protocol::AddChecksum("/" + peripheral + "17" + data);
+}
+
+struct Bench {
+    simulator::Simulator sim;
+    core::SerialControl comm;
+    QuietWindow window;
+    CountingDispatcher dispatcher;
+    core::ModemFlags modem;
+    std::mutex mutex;
+    std::vector<Clock::time_point> arrivals;       // telegrams at the controller
+    std::vector<Clock::time_point> receiveEvents;  // receive events at the engine
+
+    bool Start(std::uint32_t paceBaud) {
+        for (int p : {5, 7}) {
+            simulator::ControllerConfig c;
+            c.peripheral = p;
+            if (!sim.AddController(c).ok) return false;
+        }
+        sim.SetPacing(paceBaud);
+        sim.SetLogSink([this](const simulator::LogEntry& e) {
+            std::lock_guard<std::mutex> lock(mutex);
+            arrivals.push_back(e.at);
+        });
+        if (!sim.Start().ok) return false;
+        setenv("TAVO_COM60", sim.SlavePath().c_str(), 1);
+        (void)comm.SetCommPort(60);
+        QObject::connect(&comm, &core::SerialControl::OnComm, [this] { receiveEvents.push_back(Clock::now()); });
+        core::ResetModemFlags(modem);
+        return true;
+    }
+    std::size_t Arrived() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return arrivals.size();
+    }
+};
+
+std::vector<core::TelegramEntry> TwentyEntries() {
+    std::vector<core::TelegramEntry> entries;
+    for (int i = 0; i < 20; ++i) {
+        core::TelegramEntry e;
+        e.Telegram = Read(i % 2 ? "07" : "05", 4 * i, 8);
+        e.Caption = "Ventana " + std::to_string(i);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+// For each telegram after the first: from the receive event that completed
+// the reply before it to its arrival at the controller, in microseconds.
+std::vector<double> Turnarounds(const Bench& b, std::size_t from, std::size_t to) {
+    std::vector<double> us;
+    std::size_t ev = 0;
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < to && i < b.arrivals.size(); ++i) {
+        while (ev + 1 < b.receiveEvents.size() && b.receiveEvents[ev + 1] < b.arrivals[i]) ++ev;
+        if (ev < b.receiveEvents.size() && b.receiveEvents[ev] < b.arrivals[i] && b.receiveEvents[ev] > b.arrivals[i - 1])
+            us.push_back(std::chrono::duration<double, std::micro>(b.arrivals[i] - b.receiveEvents[ev]).count());
+    }
+    return us;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+int Unpaced() {
+    Bench b;
+    if (!b.Start(0)) return 1;
+    core::LinkEngine engine(b.comm, b.window, b.dispatcher, b.modem);
+    for (auto& e : TwentyEntries()) engine.Lists().AppendCyclic(e);
+    const std::size_t kTelegrams = 3000;
+    const double cpu0 = ThreadCpuSeconds();
+    const auto t0 = Clock::now();
+    engine.Load(nullptr);
+    RunUntil([&] { return b.Arrived() >= kTelegrams; }, 60000);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu = ThreadCpuSeconds() - cpu0;
+    (void)b.comm.SetPortOpen(false);
+    b.sim.Stop();
+
+    std::lock_guard<std::mutex> lock(b.mutex);
+    const std::vector<double> turnaroundUs = Turnarounds(b, 1, b.arrivals.size());
+    std::printf("unpaced: %zu telegrams in %.3f s (%.0f telegrams/s)\n", b.arrivals.size(), wall,
+                static_cast<double>(b.arrivals.size()) / wall);
+    std::printf("  turnaround reply -> next telegram at the controller: median %.1f us, p99 %.1f us (%zu samples)\n",
+                Percentile(turnaroundUs, 0.5), Percentile(turnaroundUs, 0.99), turnaroundUs.size());
+    std::printf("  engine thread CPU per telegram: %.1f us\n", cpu / static_cast<double>(b.arrivals.size()) * 1e6);
+    return 0;
+}
+
+int Paced() {
+    const std::uint32_t kBaud = 9600;
+    Bench b;
+    if (!b.Start(kBaud)) return 1;
+    core::LinkEngine engine(b.comm, b.window, b.dispatcher, b.modem);
+    const auto entries = TwentyEntries();
+    for (auto& e : entries) engine.Lists().AppendCyclic(e);
+    engine.Load(nullptr);
+    // One cycle to settle, then three measured cycles.
+    const std::size_t kCycles = 3;
+    RunUntil([&] { return b.Arrived() >= entries.size() * (kCycles + 1) + 1; }, 120000);
+    (void)b.comm.SetPortOpen(false);
+    b.sim.Stop();
+
+    std::lock_guard<std::mutex> lock(b.mutex);
+    if (b.arrivals.size() < entries.size() * (kCycles + 1) + 1) return 1;
+    const auto from = b.arrivals[entries.size()];
+    const auto to = b.arrivals[entries.size() * (kCycles + 1)];
+    const double elapsed = std::chrono::duration<double>(to - from).count();
+    // Every reply to a read of 8 word registers: "/", pp, code, first (4),
+    // 8 x 4 digits, status pair, checksum, ";" = 44 characters.
+    std::size_t chars = 0;
+    for (const auto& e : entries) chars += e.Telegram.size() + 44;
+    const double line = static_cast<double>(chars * kCycles * 10) / kBaud;
+    std::printf("paced at %u baud: cycle of %zu entries\n", kBaud, entries.size());
+    std::printf("  line time %.4f s per cycle, measured %.4f s per cycle\n", line / kCycles, elapsed / kCycles);
+    const auto engineUs = Turnarounds(b, entries.size() + 1, entries.size() * (kCycles + 1) + 1);
+    double engineSeconds = 0;
+    for (double us : engineUs) engineSeconds += us * 1e-6;
+    std::printf("  line utilisation %.2f %%; the cycle took %.3f %% more than the line time\n", 100.0 * line / elapsed,
+                100.0 * (elapsed - line) / line);
+    std::printf("  of which the engine's turnarounds: %.4f s per cycle = %.3f %% of the line time\n"
+                "  (the rest is the simulator's per-character pacing on a pseudo-terminal)\n",
+                engineSeconds / kCycles, 100.0 * engineSeconds / line);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (int rc = Unpaced()) return rc;
+    return Paced();
+}

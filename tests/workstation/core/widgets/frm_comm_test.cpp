@@ -1,0 +1,150 @@
+#include "workstation/core/widgets/frm_comm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "tests/workstation/core/link_fixture.h"
+
+namespace tavo::core::testing {
+namespace {
+
+const std::string kA = ReadTelegram("05", 0x10, 8);
+
+class FrmCommTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        engine->Lists().AppendCyclic(Entry(kA, "W1"));
+        form = std::make_unique<FrmComm>(*engine);
+        form->show();
+    }
+    void TearDown() override {
+        form.reset();
+        LinkTest::TearDown();
+    }
+    void Press(QWidget* target, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_J, modifiers, "J");
+        QApplication::sendEvent(target, &press);
+    }
+    std::unique_ptr<FrmComm> form;
+};
+
+TEST_F(FrmCommTest, ShowsTheDialogueAndTheCycleTimeAsPollingGoesOn) {
+    // Kept from cycle to cycle, each cycle opening with a dated separator.
+    form->ChkAcumula->setChecked(true);
+    engine->Load(nullptr);
+    ASSERT_TRUE(WaitForTelegrams(3));
+    ASSERT_TRUE(WaitUntil([&] { return form->LXivato->count() >= 4; }));
+    EXPECT_TRUE(form->LXivato->item(0)->text().startsWith(QString(25, '-')));
+    EXPECT_TRUE(form->LXivato->item(1)->text().startsWith(QString::fromStdString("F > " + kA + "/0597")));
+    EXPECT_TRUE(form->LCommOut->item(0)->text().startsWith("----"));
+    EXPECT_EQ(form->LCommOut->item(1)->text().toStdString(), "(fixes)" + kA);
+    EXPECT_TRUE(form->LblSpeed->text().endsWith("s."));
+}
+
+TEST_F(FrmCommTest, QueuesTheManualTelegramWithItsChecksumWhenAsked) {
+    engine->Load(nullptr);
+    form->TSurtComManual->setText("/0517000002");
+    form->ChkCheckSum->setChecked(true);
+    form->BEnvioManual->click();
+    form->ChkCheckSum->setChecked(false);
+    form->TSurtComManual->setText("/051700000330;");
+    form->BEnvioManual->click();
+    ASSERT_TRUE(WaitForTelegrams(3));
+    auto got = Received();
+    EXPECT_EQ(got[1], protocol::AddChecksum("/0517000002"));
+    EXPECT_EQ(got[2], "/051700000330;");
+}
+
+TEST_F(FrmCommTest, ADoubleClickedTraceLineCanBeSentAgain) {
+    engine->Load(nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return form->LCommOut->count() >= 1; }));
+    // The trace of sent telegrams carries its mode; copy a sent line itself.
+    form->LXivato->addItem(QString::fromStdString(kA));
+    form->LXivato->setCurrentRow(form->LXivato->count() - 1);
+    emit form->LXivato->itemDoubleClicked(form->LXivato->currentItem());
+    EXPECT_EQ(form->TSurtComManual->text().toStdString(), kA);
+    form->BEnvioManual->click();
+    ASSERT_EQ(engine->Lists().OneShotQueue.size(), 2u);
+    EXPECT_EQ(engine->Lists().OneShotQueue[1].Telegram, kA);
+}
+
+TEST_F(FrmCommTest, CtrlShiftAltJTogglesTheSentTelegramTraceAndNothingLessDoes) {
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    const std::pair<Qt::KeyboardModifiers, bool> cases[] = {
+        {Qt::ShiftModifier | Qt::ControlModifier, false},
+        {Qt::ControlModifier | Qt::AltModifier, false},
+        {Qt::ShiftModifier | Qt::AltModifier, false},
+        {all, true},
+        {all, false},
+    };
+    for (const auto& [modifiers, visible] : cases) {
+        Press(form->TSurtComManual, modifiers);  // seen by the window before the control
+        EXPECT_EQ(form->LCommOut->isVisible(), visible);
+    }
+}
+
+TEST_F(FrmCommTest, CancellingTheRecordingDialogLeavesTheBoxClear) {
+    form->SetFileChooser([] { return std::string(); });
+    form->ChkGravaElDialeg->click();
+    EXPECT_FALSE(form->ChkGravaElDialeg->isChecked());
+    EXPECT_FALSE(engine->Recording());
+
+    form->SetFileChooser([] { return std::string("/tmp/linea.LEC"); });
+    form->ChkGravaElDialeg->click();
+    EXPECT_TRUE(form->ChkGravaElDialeg->isChecked());
+    EXPECT_EQ(form->ChkGravaElDialeg->property("Tag").toString(), "/tmp/linea.LEC");
+    EXPECT_TRUE(engine->Recording());
+
+    form->ChkGravaElDialeg->click();
+    EXPECT_FALSE(engine->Recording());
+}
+
+TEST_F(FrmCommTest, ClosingOnlyMinimisesUntilTheProgramCloses) {
+    QCloseEvent refused;
+    QApplication::sendEvent(form.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_TRUE(form->isMinimized());
+    form->SetClosing(true);
+    QCloseEvent accepted;
+    QApplication::sendEvent(form.get(), &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+}
+
+TEST_F(FrmCommTest, ShowsAManualReplyLineWholeOnDoubleClickAndClearsTheList) {
+    engine->AddManualReply("/0517000001XX; (El TAVO no responde !!)");
+    ASSERT_EQ(form->LEntraCommManual->count(), 1);
+    form->LEntraCommManual->setCurrentRow(0);
+    emit form->LEntraCommManual->itemDoubleClicked(form->LEntraCommManual->item(0));
+    EXPECT_EQ(messages, std::vector<std::string>{"/0517000001XX; (El TAVO no responde !!)"});
+    form->BEsborraEntraCommManual->click();
+    EXPECT_EQ(form->LEntraCommManual->count(), 0);
+}
+
+TEST_F(FrmCommTest, RendersForALook) {
+    simulator::Faults faults;
+    faults.badChecksum = true;
+    faults.replies = 1;
+    sim.SetFaults(5, faults);
+    form->ChkAcumula->setChecked(true);
+    engine->Load(nullptr);
+    form->TSurtComManual->setText("/0517000001");
+    form->ChkCheckSum->setChecked(true);
+    form->LCommOut->setVisible(true);
+    engine->AddManualReply("/051700000119;->/05970000000000B3;");
+    ASSERT_TRUE(WaitUntil([&] { return !form->RTEventsPort->toPlainText().isEmpty() && form->LXivato->count() > 1; }));
+    EXPECT_TRUE(form->RTEventsPort->toPlainText().contains(QString::fromUtf8("Error de CheckSUM")));
+    if (const char* out = std::getenv("TAVO_RENDER_DIR")) form->grab().save(QString(out) + "/frm_comm.png");
+}
+
+}  // namespace
+}  // namespace tavo::core::testing

@@ -1,0 +1,556 @@
+#include "workstation/core/link_engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "platform/settings_store.h"
+#include "protocol/telegram_checksum.h"
+#include "workstation/core/date_time_text.h"
+#include "workstation/core/dialogue_recording.h"
+#include "workstation/core/link_settings.h"
+#include "workstation/core/main_window_services.h"
+#include "workstation/core/program_ini.h"
+#include "workstation/core/program_name_reply.h"
+#include "workstation/core/reply_dispatcher.h"
+#include "workstation/core/reply_validation.h"
+#include "workstation/core/serial_control.h"
+
+namespace tavo::core {
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+struct LineErrorText {
+    int event;
+    const char* utf8Text;
+};
+
+constexpr LineErrorText kLineErrors[] = {
+    {comEventBreak, "Se ha recibido una interrupción."},
+    {comEventCTSTO, "Tiempo de espera CTS."},
+    {comEventDSRTO, "Tiempo de espera DSR."},
+    {comEventFrame, "Error de trama"},
+    {comEventOverrun, "Datos perdidos."},
+    {comEventCDTO, "Tiempo de espera CD (RLSD)."},
+    {comEventRxOver, "Desbordamiento del búfer de recepción."},
+    {comEventRxParity, "Error de paridad."},
+    {comEventTxFull, "Búfer de transmisión lleno."},
+    {comEventDCB, "Error inesperado al recibir DCB"},
+};
+
+std::string Upper(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string SecondsText(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", seconds);
+    std::string text = buf;
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text + "s.";
+}
+
+}  // namespace
+
+LinkClock LinkClock::System() {
+    return {[] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            },
+            [] { return std::chrono::system_clock::now(); }};
+}
+
+LinkEngine::LinkEngine(SerialControl& comm, MainWindowServices& services, ReplyDispatcher& dispatcher,
+                       ModemFlags& modem, const MessageLabels& labels, LinkClock clock, QObject* parent)
+    : QObject(parent), comm_(comm), services_(services), dispatcher_(dispatcher), modem_(modem), labels_(labels),
+      clock_(std::move(clock)) {
+    replyTimer_.setInterval(3000);
+    badReplyPause_.setSingleShot(true);
+    connect(&replyTimer_, &QTimer::timeout, this, &LinkEngine::TimReenganche_Timer);
+    connect(&badReplyPause_, &QTimer::timeout, this, &LinkEngine::FinishBadReply);
+    connect(&comm_, &SerialControl::OnComm, this, &LinkEngine::CommTAVO_OnComm);
+    cycleStart_ = clock_.seconds();
+    programFolder_ = platform::ProgramFolder();
+}
+
+LinkEngine::~LinkEngine() = default;
+
+void LinkEngine::SetNumReintents(int n) { numReintents_ = (n >= 1 && n <= kMaxNumReintents) ? n : kDefaultNumReintents; }
+
+void LinkEngine::SetReplyTimeoutMs(int ms) { replyTimer_.setInterval(ms > 0 ? ms : kDefaultTimeReintents * 1000); }
+
+void LinkEngine::SetReplyTimerEnabled(bool enabled) {
+    if (enabled)
+        replyTimer_.start();
+    else
+        replyTimer_.stop();
+}
+
+void LinkEngine::Load(const platform::SettingsStore* store) {
+    store_ = store;
+    (void)comm_.SetSettings("9600,n,7,1");
+    if (store) {
+        LinkRetrySettings retry = LoadSerialSettings(*store, comm_);
+        SetNumReintents(retry.NumReintents);
+        SetReplyTimeoutMs(retry.TimeReintents * 1000);
+    }
+    comm_.SetRThreshold(1);
+    comm_.SetSThreshold(1);
+    comm_.SetInputLen(0);
+    lists_.Mode = PollMode::Fixes;
+    IniciaConversacion();
+}
+
+void LinkEngine::Inicialitza(const platform::SettingsStore& store, const std::string& iniPath, ProgramIni& ini) {
+    LinkRetrySettings retry = LoadSerialSettings(store, comm_);
+    SetNumReintents(retry.NumReintents);
+    SetReplyTimeoutMs(retry.TimeReintents * 1000);
+    (void)ReloadProgramIni(iniPath, ini);
+}
+
+void LinkEngine::IniciaConversacion() {
+    lists_.CyclicIndex = 0;
+    lists_.AdvanceCyclic = false;
+    if (!comm_.PortOpen()) {
+        comm_.SetInBufferCount(0);
+        std::string modemSelect = store_ ? store_->GetString(kLinkSection, "ModemSelect", "0") : "0";
+        if (modemSelect != "0") {
+            auto answer = platform::ShowMessage(labels_.Text("LblLlamaAhora"), {}, platform::MsgButtons::YesNo,
+                                                platform::MsgIcon::Question);
+            if (answer == platform::MsgAnswer::Yes) {
+                startPollingAfterSettings_ = true;
+                services_.ShowLinkSettingsToDial();
+                return;
+            }
+            replyTimer_.stop();
+        } else if (services_.WorkingWithoutConnection()) {
+            replyTimer_.stop();
+        } else {
+            platform::Result opened = comm_.SetPortOpen(true);
+            if (!opened) {
+                if (opened.errorNumber == kErrPortAlreadyOpen) {
+                    platform::ShowMessage(labels_.Text("LblEPYEA"));
+                } else {
+                    platform::ShowMessage(opened.key + "(" + std::to_string(opened.errorNumber) + ")");
+                }
+                replyTimer_.stop();
+                services_.BParametrosComm_Click();
+                services_.VisualizaConexion(false);
+                return;
+            }
+        }
+    }
+    if (comm_.PortOpen()) {
+        services_.VisualizaConexion(true);
+        services_.VisualizaMenusConexion();
+        ProximTelegrama();
+    } else {
+        services_.VisualizaConexion(false);
+        replyTimer_.stop();
+    }
+}
+
+bool LinkEngine::SkipNotMonitored() {
+    auto& list = lists_.CyclicList;
+    const int size = static_cast<int>(list.size());
+    if (lists_.CyclicIndex < 0 || lists_.CyclicIndex >= size) lists_.CyclicIndex = 0;
+    for (int step = 0; step < size; ++step) {
+        int index = (lists_.CyclicIndex + step) % size;
+        if (!list[static_cast<std::size_t>(index)].NotMonitored) {
+            lists_.CyclicIndex = index;
+            return true;
+        }
+    }
+    lists_.CyclicIndex = 0;
+    return false;
+}
+
+void LinkEngine::ProximTelegrama() {
+    if (!comm_.PortOpen()) return;
+    if (lists_.CyclicIndex == 0) {
+        if (accumulate_) {
+            AddTrace(Trace::LXivato, std::string(25, '-') + Now());
+            AddTrace(Trace::LCommOut, "----" + Now());
+        } else {
+            ClearTrace(Trace::LXivato);
+            ClearTrace(Trace::LCommOut);
+        }
+    }
+    if (lists_.Mode != PollMode::Fixes) {
+        if (lists_.QueueIndex < 1 || lists_.QueueIndex > lists_.LastQueueIndex()) {
+            // The queue was emptied under the engine's feet: back to the cycle.
+            lists_.EmptyQueue();
+            lists_.QueueIndex = 1;
+            lists_.Mode = PollMode::Fixes;
+        } else if (lastSentIndex_ != lists_.QueueIndex || ++retryCount_ < numReintents_) {
+            Send(Target::Queue);
+            return;
+        } else {
+            const TelegramEntry& given = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
+            if (given.Origin == kOriginManual) AddManualReply(given.Telegram + " (El TAVO no responde !!)");
+            EmptyReceiveBuffers();
+            comm_.SetOutBufferCount(0);
+            ++lists_.QueueIndex;
+            retryCount_ = 1;
+            if (lists_.QueueIndex <= lists_.LastQueueIndex()) {
+                Send(Target::Queue);
+                return;
+            }
+            lists_.EmptyQueue();
+            lists_.QueueIndex = 1;
+            lists_.Mode = PollMode::Fixes;
+            if (!SkipNotMonitored()) {
+                RestartReplyTimer();
+                return;
+            }
+            Send(Target::Cyclic);
+            return;
+        }
+    }
+    if (!SkipNotMonitored()) {
+        RestartReplyTimer();
+        return;
+    }
+    if (lists_.AdvanceCyclic) {
+        lists_.AdvanceCyclic = false;
+    } else if (++retryCount_ >= numReintents_) {
+        GiveUpCyclic();
+        if (!SkipNotMonitored()) {
+            RestartReplyTimer();
+            return;
+        }
+    }
+    Send(Target::Cyclic);
+}
+
+void LinkEngine::GiveUpCyclic() {
+    EmptyReceiveBuffers();
+    comm_.SetOutBufferCount(0);
+    const TelegramEntry& given = lists_.CyclicList[static_cast<std::size_t>(lists_.CyclicIndex)];
+    services_.MarkWindowError(given.Caption, labels_.Text("LblErrorQueMesVaCostar"));
+    lists_.CyclicIndex = lists_.CyclicIndex >= lists_.LastCyclicIndex() ? 0 : lists_.CyclicIndex + 1;
+    retryCount_ = 1;
+    lists_.AdvanceCyclic = false;
+}
+
+void LinkEngine::Send(Target target) {
+    EmptyReceiveBuffers();
+    if (target == Target::Cyclic) {
+        lastSentIndex_ = lists_.CyclicIndex;
+        const TelegramEntry& entry = lists_.CyclicList[static_cast<std::size_t>(lists_.CyclicIndex)];
+        lastTelegram_ = entry.Telegram;
+        WriteTelegram(entry.Telegram);
+    } else {
+        lastSentIndex_ = lists_.QueueIndex;
+        const TelegramEntry& entry = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
+        lastTelegram_ = entry.Telegram;
+        bool reset = IsResetOrigin(entry.Origin);
+        WriteTelegram(entry.Telegram);
+        if (reset) {
+            AdvanceQueuePastReset();
+            retryCount_ = 1;
+        }
+    }
+    AddTrace(Trace::LCommOut, "(fixes)" + lastTelegram_);
+    RestartReplyTimer();
+    if (lists_.CyclicIndex == 0) {
+        double now = clock_.seconds();
+        cycleTimeText_ = SecondsText(now - cycleStart_);
+        emit CycleTimeShown(cycleTimeText_);
+        cycleStart_ = now;
+    }
+}
+
+void LinkEngine::AdvanceQueuePastReset() {
+    ++lists_.QueueIndex;
+    if (lists_.QueueIndex > lists_.LastQueueIndex()) {
+        lists_.EmptyQueue();
+        lists_.QueueIndex = 1;
+        lists_.Mode = PollMode::Fixes;
+    }
+}
+
+bool LinkEngine::WriteTelegram(const std::string& telegram) {
+    platform::Result written = comm_.Output(telegram);
+    if (!written) Log(written.key + Stamp());
+    return written.ok;
+}
+
+void LinkEngine::EmptyReceiveBuffers() {
+    // A fragment left from an abandoned reply must never be read as the
+    // start of the next one.
+    rxBuffer_.clear();
+    comm_.SetInBufferCount(0);
+}
+
+void LinkEngine::RestartReplyTimer() {
+    replyTimer_.stop();
+    replyTimer_.start();
+}
+
+void LinkEngine::TimReenganche_Timer() {
+    Log(labels_.Text("LblAgotoTiempo") + Stamp());
+    Log(labels_.Text("LblNoRespoTrama") + lastTelegram_ + kCrLf);
+    ProximTelegrama();
+}
+
+void LinkEngine::CommTAVO_OnComm() {
+    const int event = comm_.CommEvent();
+    for (const auto& lineError : kLineErrors) {
+        if (lineError.event == event) {
+            Log(platform::Utf8ToCp1252(lineError.utf8Text) + Stamp());
+            return;
+        }
+    }
+    if (event == comEvReceive) ReceiveSteps();
+}
+
+void LinkEngine::ReceiveSteps() {
+    rxBuffer_ += comm_.Input();
+
+    const std::string upper = Upper(rxBuffer_);
+    for (int i = 0; i < kModemResultCount; ++i) {
+        const std::string& result = modem_.ModemResultTable[static_cast<std::size_t>(i)];
+        if (!result.empty() && upper.find(result) != std::string::npos) {
+            modem_.ModemReplyReceived = true;
+            modem_.ModemReplyIndex = i;
+            rxBuffer_.clear();
+            break;
+        }
+    }
+    if (modem_.ModemReplyReceived && modem_.ModemReplyIndex == kModemNoCarrier && modem_.ModemLineUp &&
+        !modem_.ModemHangingUp) {
+        platform::ShowMessage(labels_.Text("LblModemColgado"));
+        modem_.ModemLineUp = false;
+        (void)comm_.SetPortOpen(false);
+        services_.VisualizaConexion(false);
+        services_.HideHangUpButton();
+    }
+    if (modem_.ModemCommandMode) return;
+    // Nothing was sent during the pause after an invalid reply, so whatever
+    // comes in meanwhile belongs to no telegram; the next send clears it.
+    if (pausing_) return;
+    if (TakeProgramNameReply()) return;
+
+    std::size_t end = rxBuffer_.find(';');
+    if (end == std::string::npos) return;
+
+    if (++blinkCount_ > 2) {
+        blinkCount_ = 0;
+        services_.SetRxTxPicture(!services_.RxTxShowsOn());
+    }
+    std::string reply = rxBuffer_.substr(0, end + 1);
+    std::size_t slash = reply.find('/');
+    if (slash != std::string::npos && slash > 0) reply.erase(0, slash);
+    rxBuffer_.clear();
+    ProcessReply(reply);
+}
+
+bool LinkEngine::TakeProgramNameReply() {
+    auto line = FindDollarLine(rxBuffer_);
+    if (!line) return false;
+    TelegramEntry* waiting = lists_.Mode == PollMode::OneScan ? lists_.EntryInService() : nullptr;
+    if (!waiting || waiting->Origin != kOriginProgramName) {
+        // Not asked for: a "$" line is no reply to anything in service.
+        rxBuffer_.erase(0, rxBuffer_.find(*line) + line->size());
+        return false;
+    }
+    rxBuffer_.clear();
+    if (!HasValidAsciiChecksum(*line)) {
+        std::string expected = protocol::AddAsciiChecksum(std::string_view(*line).substr(0, line->size() - 3));
+        Log(waiting->Caption + labels_.Text("LblSeHaReci") + kCrLf + "    " + *line + labels_.Text("LblSeDeberiaHaRe") +
+            kCrLf + "    " + expected + Stamp());
+        return true;  // the query is resent at its time-out
+    }
+    std::string name = ProgramNameOf(*line);
+    // Only the name query leaves the queue; what was queued behind it stays.
+    lists_.OneShotQueue.erase(lists_.OneShotQueue.begin() + lists_.QueueIndex);
+    retryCount_ = 1;
+    badReplyCount_ = 0;
+    if (IsPlainFileName(name)) {
+        services_.OpenProgramFromController(name);
+    } else {
+        platform::ShowMessage(platform::Utf8ToCp1252("El TAVO ha devuelto un nombre de programa no válido: ") + name,
+                              {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    }
+    if (lists_.QueueIndex > lists_.LastQueueIndex()) {
+        lists_.EmptyQueue();
+        lists_.QueueIndex = 1;
+        lists_.Mode = PollMode::Fixes;
+    }
+    // The entry that goes out next gets a whole time-out of its own.
+    RestartReplyTimer();
+    SendAfterReply();
+    return true;
+}
+
+void LinkEngine::ProcessReply(const std::string& reply) {
+    const PollMode mode = lists_.Mode;
+    TelegramEntry* entry = lists_.EntryInService();
+    if (!entry) return;  // nothing is in service: the reply answers nothing
+    entry->Reply = reply;
+    const std::string prefix = mode == PollMode::Fixes ? "F > " : "1S> ";
+    AddTrace(Trace::LXivato, prefix + entry->Telegram + entry->Reply);
+    Record({prefix + entry->Telegram + entry->Reply, Now()});
+
+    ReplyCheck check = RespostaOK(entry->Telegram, entry->Reply, entry->Origin, entry->Caption, labels_, Now());
+    if (check.ok) {
+        waitLoopActive_ = true;
+        replyTimer_.stop();
+        // The dispatcher gets its own copy: it may append to the lists it
+        // reads, which would move the entry in service. It has used the
+        // reply when it returns.
+        const TelegramEntry inService = *entry;
+        dispatcher_.DesglosaTelegrame(mode == PollMode::Fixes ? 'F' : '1', inService);
+        if (TelegramEntry* still = lists_.EntryInService()) still->Reply.clear();
+        replyTimer_.start();
+        waitLoopActive_ = false;
+        AdvanceAfterReply(mode);
+        badReplyCount_ = 0;
+        retryCount_ = 1;
+        SendAfterReply();
+        return;
+    }
+    Log(check.logText);
+    waitLoopActive_ = true;
+    ++badReplyCount_;
+    replyTimer_.stop();
+    services_.SetRxTxPicture(false);
+    pausing_ = true;
+    pausedMode_ = mode;
+    pausedReply_ = reply;
+    badReplyPause_.start(replyTimer_.interval());
+}
+
+void LinkEngine::AdvanceAfterReply(PollMode mode) {
+    if (mode == PollMode::Fixes) {
+        lists_.CyclicIndex = lists_.CyclicIndex >= lists_.LastCyclicIndex() ? 0 : lists_.CyclicIndex + 1;
+        lists_.AdvanceCyclic = true;
+        return;
+    }
+    lists_.QueueIndex = lists_.QueueIndex >= lists_.LastQueueIndex() ? 0 : lists_.QueueIndex + 1;
+    if (lists_.QueueIndex == 0) {
+        lists_.EmptyQueue();
+        lists_.QueueIndex = 1;
+    }
+}
+
+void LinkEngine::FinishBadReply() {
+    pausing_ = false;
+    replyTimer_.start();
+    waitLoopActive_ = false;
+    const std::string count = std::to_string(badReplyCount_);
+    const std::string& reply = pausedReply_;
+    if (badReplyCount_ <= numReintents_) {
+        Log(labels_.Text("LblRespuestaIncorrecta") + reply + labels_.Text("LblReintentos") + count + Stamp());
+        if (pausedMode_ == PollMode::OneScan) {
+            Record({"Se ha recibido una respuesta incorrecta del PLC: " + reply + " Reintents " + count + Stamp()});
+        } else {
+            Record({labels_.Text("LblRespuestaIncorrecta") + reply + labels_.Text("LblReintentos") + count + Stamp()});
+        }
+    } else {
+        const std::string line = labels_.Text("LblRespuestaIncorrecta") + reply + labels_.Text("LblReintentos") + count +
+                                 labels_.Text("LblSePasaProTe") + Stamp();
+        Log(line);
+        Record({line});
+        if (pausedMode_ == PollMode::OneScan) {
+            AdvanceAfterReply(PollMode::OneScan);
+        } else if (TelegramEntry* entry = lists_.Mode == PollMode::Fixes ? lists_.EntryInService() : nullptr) {
+            TelegramEntry query;
+            query.Telegram = protocol::AddChecksum("/" + entry->Telegram.substr(1, 2) + "10");
+            query.Caption = entry->Caption;
+            query.Origin = kOriginIdentityAfterBadReplies;
+            lists_.AppendOneShot(std::move(query));
+            AdvanceAfterReply(PollMode::Fixes);
+        }
+        badReplyCount_ = 0;
+    }
+    SendAfterReply();
+}
+
+void LinkEngine::SendAfterReply() {
+    if (lists_.QueuePending() && comm_.PortOpen()) {
+        if (lists_.QueueIndex < 1 || lists_.QueueIndex > lists_.LastQueueIndex()) lists_.QueueIndex = 1;
+        EmptyReceiveBuffers();
+        const TelegramEntry& entry = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
+        lastTelegram_ = entry.Telegram;
+        const bool reset = IsResetOrigin(entry.Origin);
+        WriteTelegram(entry.Telegram);
+        AddTrace(Trace::LCommOut, "(1Scan)" + lastTelegram_);
+        lists_.Mode = PollMode::OneScan;
+        if (reset) {
+            AdvanceQueuePastReset();
+            badReplyCount_ = 1;
+        }
+        return;
+    }
+    if (!lists_.QueuePending()) {
+        lists_.Mode = PollMode::Fixes;
+        lists_.QueueIndex = 1;
+    }
+    if (lists_.Mode == PollMode::Fixes) ProximTelegrama();
+}
+
+void LinkEngine::RemoveWindowTelegrams(const std::string& pattern) { lists_.RemoveWindowTelegrams(pattern); }
+
+void LinkEngine::QueueManualTelegram(const std::string& text, bool withChecksum) {
+    TelegramEntry entry;
+    entry.Telegram = withChecksum ? protocol::AddChecksum(text) : text;
+    entry.Origin = kOriginManual;
+    lists_.AppendOneShot(std::move(entry));
+}
+
+void LinkEngine::AddManualReply(const std::string& line) { AddTrace(Trace::LEntraCommManual, line); }
+
+void LinkEngine::SetRecording(bool on, const std::string& path) {
+    recording_ = on;
+    recordingPath_ = path;
+}
+
+const BoundedTrace& LinkEngine::TraceLines(Trace which) const {
+    return const_cast<LinkEngine*>(this)->TraceStore(which);
+}
+
+BoundedTrace& LinkEngine::TraceStore(Trace which) {
+    switch (which) {
+        case Trace::LXivato: return xivato_;
+        case Trace::LCommOut: return commOut_;
+        case Trace::LEntraCommManual: break;
+    }
+    return manualReplies_;
+}
+
+void LinkEngine::AddTrace(Trace which, std::string line) {
+    TraceStore(which).Add(line);
+    emit TraceAdded(which, line);
+}
+
+void LinkEngine::ClearTrace(Trace which) {
+    TraceStore(which).Clear();
+    emit TraceCleared(which);
+}
+
+void LinkEngine::Log(const std::string& text) {
+    eventLog_.Append(text);
+    emit EventLogAppended(text);
+}
+
+void LinkEngine::Record(const std::vector<std::string>& fields) {
+    if (!recording_) return;
+    platform::Result written = AppendRecord(RecordingPath(recordingPath_, programFolder_, clock_.now()), fields);
+    if (!written) {
+        recording_ = false;
+        platform::ShowMessage(written.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        emit RecordingStopped();
+    }
+}
+
+std::string LinkEngine::Now() const { return DateTimeText(clock_.now()); }
+
+std::string LinkEngine::Stamp() const { return " (" + Now() + ")" + kCrLf; }
+
+}  // namespace tavo::core

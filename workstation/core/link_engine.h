@@ -1,0 +1,174 @@
+#pragma once
+// The polling engine of the link window: which telegram goes out next, the
+// reply time-out and the attempt count, the receive event that collects,
+// validates and hands over each reply, the traces, the event log and the
+// ".LEC" recording. Driven only by events: the serial control's receive
+// event, the reply timer and calls from windows. Nothing waits in a loop.
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "workstation/core/bounded_trace.h"
+#include "workstation/core/message_labels.h"
+#include "workstation/core/modem_flags.h"
+#include "workstation/core/telegram_lists.h"
+
+namespace tavo::platform {
+class SettingsStore;
+}
+
+namespace tavo::core {
+
+struct ProgramIni;
+class MainWindowServices;
+class ReplyDispatcher;
+class SerialControl;
+
+// The traces the link window shows.
+enum class Trace { LXivato, LCommOut, LEntraCommManual };
+
+// Time as the engine sees it; tests replace it.
+struct LinkClock {
+    std::function<double()> seconds;  // a clock that never jumps, in seconds
+    std::function<std::chrono::system_clock::time_point()> now;
+    static LinkClock System();
+};
+
+class LinkEngine : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::size_t kTraceCapacity = 2000;
+    static constexpr std::size_t kEventLogCapacity = 256 * 1024;
+
+    LinkEngine(SerialControl& comm, MainWindowServices& services, ReplyDispatcher& dispatcher,
+               ModemFlags& modem, const MessageLabels& labels = MessageLabels::Shared(),
+               LinkClock clock = LinkClock::System(), QObject* parent = nullptr);
+    ~LinkEngine() override;
+
+    // The link window's load: line settings, stored link settings, receive
+    // thresholds, the cyclic service, then the link start. Without a store
+    // the control's settings, the attempts and the time-out stay as they are.
+    void Load(const platform::SettingsStore* store);
+
+    // Reloads the stored link settings into the control and the engine, and
+    // the folders and language name of the program INI file into `ini`.
+    void Inicialitza(const platform::SettingsStore& store, const std::string& iniPath, ProgramIni& ini);
+
+    void IniciaConversacion();
+    void ProximTelegrama();
+    void TimReenganche_Timer();
+    void CommTAVO_OnComm();
+    void RemoveWindowTelegrams(const std::string& pattern);
+    void Purga1Scan() { lists_.Purga1Scan(); }
+
+    // Queues a telegram typed in the link window, as typed or framed with
+    // its checksum and ";".
+    void QueueManualTelegram(const std::string& text, bool withChecksum);
+    // A line for the manual replies list (the dispatcher's use).
+    void AddManualReply(const std::string& line);
+    void ClearManualReplies() { ClearTrace(Trace::LEntraCommManual); }
+
+    TelegramLists& Lists() { return lists_; }
+    const TelegramLists& Lists() const { return lists_; }
+
+    int NumReintents() const { return numReintents_; }
+    void SetNumReintents(int n);
+    // The reply time-out; also the pause after an invalid reply.
+    int ReplyTimeoutMs() const { return replyTimer_.interval(); }
+    void SetReplyTimeoutMs(int ms);
+    bool ReplyTimerEnabled() const { return replyTimer_.isActive(); }
+    void SetReplyTimerEnabled(bool enabled);
+
+    bool WaitLoopActive() const { return waitLoopActive_; }
+    bool StartPollingAfterSettings() const { return startPollingAfterSettings_; }
+    void SetStartPollingAfterSettings(bool on) { startPollingAfterSettings_ = on; }
+    const std::string& LastTelegram() const { return lastTelegram_; }
+    int RetryCount() const { return retryCount_; }
+    int BadReplyCount() const { return badReplyCount_; }
+
+    void SetAccumulate(bool on) { accumulate_ = on; }
+    // Recording on or off; an empty path records into the day's file in
+    // the program folder.
+    void SetRecording(bool on, const std::string& path);
+    bool Recording() const { return recording_; }
+    void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+
+    const BoundedTrace& TraceLines(Trace which) const;
+    const BoundedLog& EventLog() const { return eventLog_; }
+    const std::string& CycleTimeText() const { return cycleTimeText_; }
+
+signals:
+    void TraceAdded(tavo::core::Trace which, const std::string& line);
+    void TraceCleared(tavo::core::Trace which);
+    void EventLogAppended(const std::string& text);
+    void CycleTimeShown(const std::string& text);
+    // A record could not be written; recording has been switched off.
+    void RecordingStopped();
+
+private:
+    enum class Target { Cyclic, Queue };
+
+    void ReceiveSteps();
+    bool TakeProgramNameReply();
+    void ProcessReply(const std::string& reply);
+    void FinishBadReply();
+    void SendAfterReply();
+    bool SkipNotMonitored();
+    void GiveUpCyclic();
+    void Send(Target target);
+    bool WriteTelegram(const std::string& telegram);
+    void EmptyReceiveBuffers();
+    void AdvanceAfterReply(PollMode mode);
+    void AdvanceQueuePastReset();
+    void RestartReplyTimer();
+    BoundedTrace& TraceStore(Trace which);
+    void AddTrace(Trace which, std::string line);
+    void ClearTrace(Trace which);
+    void Log(const std::string& text);
+    void Record(const std::vector<std::string>& fields);
+    std::string Now() const;
+    std::string Stamp() const;
+
+    SerialControl& comm_;
+    MainWindowServices& services_;
+    ReplyDispatcher& dispatcher_;
+    ModemFlags& modem_;
+    const MessageLabels& labels_;
+    LinkClock clock_;
+    const platform::SettingsStore* store_ = nullptr;
+
+    TelegramLists lists_;
+    QTimer replyTimer_;
+    QTimer badReplyPause_;
+    int numReintents_ = 3;
+
+    std::string rxBuffer_;
+    std::string lastTelegram_;
+    int lastSentIndex_ = 0;
+    int retryCount_ = 0;
+    int badReplyCount_ = 0;
+    int blinkCount_ = 0;
+    double cycleStart_ = 0;
+    bool waitLoopActive_ = false;
+    bool startPollingAfterSettings_ = false;
+
+    // The invalid reply waiting out its pause.
+    bool pausing_ = false;
+    PollMode pausedMode_ = PollMode::Fixes;
+    std::string pausedReply_;
+
+    bool accumulate_ = false;
+    bool recording_ = false;
+    std::string recordingPath_;
+    std::string programFolder_;
+
+    BoundedTrace xivato_{kTraceCapacity};
+    BoundedTrace commOut_{kTraceCapacity};
+    BoundedTrace manualReplies_{kTraceCapacity};
+    BoundedLog eventLog_{kEventLogCapacity};
+    std::string cycleTimeText_ = "0,0s";
+};
+
+}  // namespace tavo::core
