@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "tests/tools/compiler/compile_fixture.h"
 
@@ -13,12 +13,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "Error 05", "Warning 01", ... in the order the log shows them.
+// "Error 05", "Warning 01", ... in the order the log shows them: each code
+// stands after ") : " and is a word and a number.
 std::vector<std::string> ReportedCodes(const std::string& log) {
     std::vector<std::string> codes;
-    static const std::regex code("\\) : ((Error|Warning) [0-9]+)");
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), code); it != std::sregex_iterator(); ++it) {
-        codes.push_back((*it)[1]);
+    const std::string marker = ") : ";
+    for (std::size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+        std::size_t p = at + marker.size();
+        std::string word;
+        for (const char* w : {"Error ", "Warning "}) {
+            if (log.compare(p, std::char_traits<char>::length(w), w) == 0) word = w;
+        }
+        if (word.empty()) continue;
+        std::size_t end = p + word.size();
+        while (end < log.size() && std::isdigit(static_cast<unsigned char>(log[end]))) ++end;
+        if (end > p + word.size()) codes.push_back(log.substr(p, end - p));
     }
     return codes;
 }

@@ -1,0 +1,192 @@
+#include "workstation/monitor/widgets/frm_dades.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/message_box.h"
+#include "tests/workstation/workstation_environment.h"
+#include "workstation/core/link_engine.h"
+#include "workstation/monitor/widgets/window_set_loader.h"
+#include "workstation/shell/widgets/mdi_tavo_visual.h"
+#include "workstation/shell/widgets/workstation_startup.h"
+
+namespace tavo::monitor {
+namespace {
+
+using testing_support::WaitUntil;
+using testing_support::WorkstationEnvironment;
+
+std::vector<std::string> Lines(FrmDades* window, const char* list = "LRegistres") {
+    std::vector<std::string> lines;
+    auto* widget = window->findChild<QListWidget*>(list);
+    for (int i = 0; i < widget->count(); ++i) lines.push_back(widget->item(i)->text().toStdString());
+    return lines;
+}
+
+QLineEdit* Box(FrmDades* window, const char* name) { return window->findChild<QLineEdit*>(name); }
+
+// A set of one window per case, written for the test.
+const char* const kSets =
+    "[Prueba]\r\n"
+    "36|P01|T0|L0|H3000|W3600|REG_RELAYS-16-23|S|Reles|PRG-PLANTA|E2P-N|/|N\r\n"
+    "36|P01|T0|L3700|H3000|W3600|REG_EEPROMF-100-101|N|Eeprom|PRG-/|E2P-S|/|N\r\n"
+    "36|P01|T3100|L0|H3000|W5000|REG_Relays-1000-1015|S|E8S8\\n0|PRG-/|E2P-N|8-8|S\r\n"
+    "\r\n";
+
+class FrmDadesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(env_.Started());
+        env_.Write("TvisualDef.INI", kSets);
+        startup_ = std::make_unique<shell::WorkstationStartup>(
+            [](MonitorHost& host) { return LoadWindowSet(host, "Prueba", ""); });
+        ASSERT_TRUE(core::RunStartup(*startup_));
+        main_ = startup_->MainWindow();
+    }
+    FrmDades* Window(const std::string& caption) {
+        for (FrmDades* w : main_->MonitoringWindows()) {
+            if (w->Caption() == caption) return w;
+        }
+        return nullptr;
+    }
+    const core::TelegramEntry* Entry(const std::string& caption) {
+        for (const core::TelegramEntry& e : startup_->Engine()->Lists().CyclicList) {
+            if (e.Caption == caption) return &e;
+        }
+        return nullptr;
+    }
+    WorkstationEnvironment env_;
+    std::unique_ptr<shell::WorkstationStartup> startup_;
+    shell::MDITAVOvisual* main_ = nullptr;
+};
+
+TEST_F(FrmDadesTest, RangeKeysMoveTheBlockAndItsTelegram) {
+    FrmDades* relays = Window("Reles");
+    ASSERT_NE(relays, nullptr);
+    QListWidget* list = relays->findChild<QListWidget*>("LRegistres");
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(Box(relays, "TRegDown")->text(), "24");
+    EXPECT_EQ(Box(relays, "TRegUp")->text(), "31");
+    // 01 + 16 + 00 + 18 + 08 = 0x37
+    EXPECT_EQ(Entry("Reles")->Telegram, "/0116001808" "37;");
+    EXPECT_TRUE(WaitUntil([&] { return !Lines(relays).empty() && Lines(relays).front() == "24>Off"; }));
+
+    // Typed registers: digits only; Enter applies the first, or the last.
+    QLineEdit* first = Box(relays, "TRegDown");
+    first->clear();
+    QTest::keyClicks(first, "1a2");
+    EXPECT_EQ(first->text(), "12");
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(Box(relays, "TRegUp")->text(), "19");
+    QLineEdit* last = Box(relays, "TRegUp");
+    last->setText("40");
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(first->text(), "33");
+    EXPECT_EQ(last->text(), "40");
+
+    // Below register 0 and past register 65535 the block stays where it is.
+    first->setText("0");
+    QTest::keyClick(first, Qt::Key_Return);
+    const std::string atZero = Entry("Reles")->Telegram;
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_EQ(first->text(), "0");
+    first->setText("65530");
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(first->text(), "0") << "65530 to 65537 does not exist";
+    EXPECT_EQ(Entry("Reles")->Telegram, atZero);
+}
+
+TEST_F(FrmDadesTest, PollingSwitchAndAnyKeyTurnPollingBackOn) {
+    FrmDades* relays = Window("Reles");
+    auto* poll = relays->findChild<QCheckBox*>("ChkMonitoritzar");
+    poll->click();
+    EXPECT_TRUE(Entry("Reles")->NotMonitored);
+    relays->ShowError("sin respuesta");
+    QTest::keyClick(relays->findChild<QListWidget*>("LRegistres"), Qt::Key_A);
+    EXPECT_TRUE(poll->isChecked());
+    EXPECT_FALSE(Entry("Reles")->NotMonitored);
+    EXPECT_FALSE(relays->ErrorShown());
+
+    // Closing the window keeps its entry but stops polling it.
+    relays->CloseWindow();
+    ASSERT_NE(Entry("Reles"), nullptr);
+    EXPECT_TRUE(Entry("Reles")->NotMonitored);
+}
+
+TEST_F(FrmDadesTest, RefreshByClickWindowsUseTheirButtonNotTheCyclicList) {
+    FrmDades* eeprom = Window("Eeprom");
+    ASSERT_NE(eeprom, nullptr);
+    EXPECT_EQ(Entry("Eeprom"), nullptr);
+    env_.Sim().WithController(1, [](simulator::Controller& c) { c.Set("REG_EEPROMF", 101, 0x3F800000); });
+    QTest::mouseClick(eeprom->findChild<QWidget*>("BComanda"), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return Lines(eeprom) == std::vector<std::string>{"100>0.0000", "101>1.0000"}; }));
+    QTest::keyClick(eeprom->findChild<QListWidget*>("LRegistres"), Qt::Key_PageDown);
+    EXPECT_EQ(Entry("Eeprom"), nullptr);
+    // 01 + 1B + 00 + 66 + 02 = 0x84
+    EXPECT_EQ(eeprom->findChild<QWidget*>("BComanda")->property("Tag").toString().toStdString(), "/011B006602" "84;");
+}
+
+TEST_F(FrmDadesTest, ExpansionCardsShowInputsAndOutputsSideBySide) {
+    FrmDades* card = Window("E8S8\\n0");
+    ASSERT_NE(card, nullptr);
+    env_.Sim().WithController(1, [](simulator::Controller& c) { c.Set("CARD0", 1009, 0xFF); });
+    ASSERT_TRUE(WaitUntil([&] { return Lines(card).size() == 8 && Lines(card, "LRegistresAux").size() == 8; }));
+    EXPECT_EQ(Lines(card).front(), "1000>Off");
+    EXPECT_EQ(Lines(card, "LRegistresAux")[1], "1009>On");
+    // Range keys leave a card window's block alone.
+    QTest::keyClick(card->findChild<QListWidget*>("LRegistres"), Qt::Key_PageDown);
+    EXPECT_EQ(Box(card, "TRegDown")->text(), "1000");
+}
+
+TEST_F(FrmDadesTest, ProgramLabelsAndTheLabelsOnlyOption) {
+    main_->SetProgramLabels([](std::string_view section, long n) -> std::optional<std::string> {
+        if (section == "RELES" && n == 17) return "BOMBA";
+        return std::nullopt;
+    });
+    main_->Field("TNomPRG")->setText("PLANTA");
+    FrmDades* relays = Window("Reles");
+    EXPECT_TRUE(WaitUntil([&] { return Lines(relays).size() == 8 && Lines(relays)[1] == "17-BOMBA>Off"; }));
+    main_->MEtiquetas_Click();
+    EXPECT_TRUE(WaitUntil([&] { return Lines(relays) == std::vector<std::string>{"17-BOMBA>Off"}; }));
+
+    // A window of another program takes the editor's by a double click on its name.
+    FrmDades* eeprom = Window("Eeprom");
+    QTest::mouseDClick(Box(eeprom, "TNomPRG"), Qt::LeftButton);
+    EXPECT_EQ(Box(eeprom, "TNomPRG")->text(), "PLANTA");
+}
+
+TEST_F(FrmDadesTest, ActivationMakesTheWindowsControllerTheCurrentOne) {
+    FrmDades* relays = Window("Reles");
+    main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(relays->parentWidget()));
+    EXPECT_EQ(main_->Field("TPeriferic")->text(), "01");
+    EXPECT_EQ(main_->Field("TModelTavo")->text(), "TAVO36");
+    EXPECT_EQ(main_->Panel("Periferico")->text(), QString::fromUtf8("Periférico :01"));
+    EXPECT_EQ(main_->ErrorRelayMask(), "BDOLAS");
+    int clocks = 0, relayReads = 0;
+    for (const core::TelegramEntry& e : startup_->Engine()->Lists().CyclicList) {
+        if (e.Origin == "FechaHora") {
+            ++clocks;
+            EXPECT_EQ(e.Telegram, "/011D" "1E;");
+        }
+        if (e.Origin == "RelesError") {
+            ++relayReads;
+            EXPECT_EQ(e.Telegram, "/011600C806" "E5;");
+        }
+    }
+    main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Window("Eeprom")->parentWidget()));
+    main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(relays->parentWidget()));
+    int after = 0;
+    for (const core::TelegramEntry& e : startup_->Engine()->Lists().CyclicList) after += e.Origin == "FechaHora";
+    EXPECT_EQ(clocks, 1);
+    EXPECT_EQ(relayReads, 1);
+    EXPECT_EQ(after, 1) << "one clock read for the whole workstation";
+}
+
+}  // namespace
+}  // namespace tavo::monitor

@@ -1,0 +1,185 @@
+#include "workstation/shell/widgets/mdi_tavo_visual.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/message_box.h"
+#include "workstation/core/message_labels.h"
+
+namespace tavo::shell {
+namespace {
+
+// A main window without link engine: what it does by itself.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("tavo_main_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        settings_ = std::make_unique<platform::SettingsStore>("Tvisual30");
+        MDITAVOvisual::Context context;
+        context.programIniPath = (dir_ / "Tvisual30.INI").string();
+        context.settings = settings_.get();
+        context.modem = &modem_;
+        context.flags = &flags_;
+        context.waitLoopActive = [this] { return waitLoop_; };
+        main_ = std::make_unique<MDITAVOvisual>(context);
+        main_->MDIForm_Load();
+        previous_ = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            messages_.push_back(r.text);
+            return platform::MsgAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageHandler(previous_);
+        main_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    bool Enabled(const char* name) { return main_->Item(name)->isEnabled(); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<platform::SettingsStore> settings_;
+    core::ModemFlags modem_;
+    core::WorkstationFlags flags_;
+    bool waitLoop_ = false;
+    std::unique_ptr<MDITAVOvisual> main_;
+    std::vector<std::string> messages_;
+    platform::MessageHandler previous_;
+};
+
+TEST_F(MainWindowTest, StartsWithTheDesignedStates) {
+    EXPECT_EQ(main_->windowTitle(), "TAVOvisual [ver 2.0.1]");
+    EXPECT_FALSE(Enabled("MGuardarPRG"));
+    EXPECT_TRUE(main_->Item("MBarraEstado")->isChecked());
+    EXPECT_FALSE(main_->Item("Colgar")->isVisible());
+    EXPECT_FALSE(main_->ChkSoloEtiquetas()->isChecked());
+    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  --:--:--");
+    EXPECT_EQ(main_->findChild<QToolBar*>("Toolbar1")->actions().size(), 25);
+    // Windows that come later keep their commands off; the window-set dialog is here.
+    EXPECT_TRUE(Enabled("MGuardarMonitorizacion"));
+    EXPECT_TRUE(Enabled("Plantilla"));
+    EXPECT_FALSE(Enabled("M_TCOMP"));
+    EXPECT_FALSE(Enabled("MAcercaDe"));
+    for (int k = 1; k <= 4; ++k) EXPECT_FALSE(main_->Item("MPRG" + std::to_string(k))->isVisible());
+}
+
+TEST_F(MainWindowTest, ConnectionStateShowsOnPanelButtonAndMenu) {
+    main_->VisualizaConexion(false);
+    EXPECT_TRUE(main_->Item("Conex")->isChecked());
+    EXPECT_EQ(main_->Item("Conex")->property("Image").toInt(), 14);
+    EXPECT_FALSE(main_->Panel("RxTx")->isEnabled());
+    EXPECT_TRUE(main_->WorkingWithoutConnection());
+    main_->VisualizaMenusConexion();
+    for (const char* name : {"MReiniciar", "MFechaHora", "MRelesError", "MLeeNombre", "Reset", "Errores"}) {
+        EXPECT_FALSE(main_->LogicalEnabled(name)) << name;
+    }
+
+    main_->VisualizaConexion(true);
+    EXPECT_FALSE(main_->Item("Conex")->isChecked());
+    EXPECT_EQ(main_->Item("Conex")->property("Image").toInt(), 15);
+    EXPECT_TRUE(main_->Panel("RxTx")->isEnabled());
+    EXPECT_FALSE(main_->WorkingWithoutConnection());
+    main_->VisualizaMenusConexion();
+    for (const char* name : {"MReiniciar", "MFechaHora", "MRelesError", "MLeeNombre", "Reset", "Errores"}) {
+        EXPECT_TRUE(main_->LogicalEnabled(name)) << name;
+    }
+    EXPECT_FALSE(main_->LogicalEnabled("MGuardarBD")) << "no database mode read yet";
+    EXPECT_FALSE(main_->LogicalEnabled("MCompilarEnviar")) << "no editor active";
+
+    bool editorActive = true;
+    main_->VisualizarMenuEditor(editorActive);
+    EXPECT_FALSE(editorActive) << "the editor is not visible";
+    EXPECT_FALSE(main_->LogicalEnabled("MLeeNombre"));
+}
+
+TEST_F(MainWindowTest, SignalFieldsShowInCaptionAndStatusBar) {
+    main_->SetWindowSetName("Linea1");
+    EXPECT_EQ(main_->windowTitle(), "TAVOvisual [Linea1]");
+    main_->Field("TRellotge(2)")->setText("9");
+    main_->Field("TRellotge(1)")->setText("5");
+    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  --:--:--") << "only the seconds refresh the panel";
+    main_->Field("TRellotge(0)")->setText("7");
+    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  09:05:07");
+    main_->Field("TRellotge(0)")->setText("");
+    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  09:05:07");
+}
+
+TEST_F(MainWindowTest, LabelsOnlyToggleMovesCheckButtonAndMenuTogether) {
+    main_->Trigger("Etiquetas");
+    EXPECT_TRUE(main_->ChkSoloEtiquetas()->isChecked());
+    EXPECT_TRUE(main_->Item("Etiquetas")->isChecked());
+    EXPECT_EQ(main_->Item("Etiquetas")->property("Image").toInt(), 10);
+    EXPECT_TRUE(main_->Item("MEtiquetas")->isChecked());
+    main_->Item("MEtiquetas")->trigger();
+    EXPECT_FALSE(main_->ChkSoloEtiquetas()->isChecked());
+    EXPECT_EQ(main_->Item("Etiquetas")->property("Image").toInt(), 9);
+}
+
+TEST_F(MainWindowTest, StatusBarToggleEmptiesTheLinePanelWithoutEditor) {
+    main_->Panel("Linea")->setText("Lin.: 4");
+    main_->Item("MBarraEstado")->trigger();
+    EXPECT_FALSE(main_->Item("MBarraEstado")->isChecked());
+    EXPECT_TRUE(main_->statusBar()->isHidden());
+    EXPECT_TRUE(main_->Panel("Linea")->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, RefusesToCloseWhileAModemLineOrAToolIsActive) {
+    struct Case {
+        bool dialling, lineUp, tool;
+        const char* label;  // the one message expected, or none
+    } cases[] = {
+        {true, false, false, "LblCancelarCierreModem"},
+        {false, true, true, "LblCancelarCierreModem"},
+        {false, false, true, "LblCancelarCierre"},
+        {false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        modem_.ModemDialling = c.dialling;
+        modem_.ModemLineUp = c.lineUp;
+        flags_.ToolRunning = c.tool;
+        flags_.Closing = false;
+        messages_.clear();
+        main_->show();
+        main_->close();
+        if (c.label) {
+            EXPECT_EQ(messages_, (std::vector<std::string>{core::MessageLabels::Shared().Text(c.label)})) << c.label;
+            EXPECT_TRUE(main_->isVisible());
+            EXPECT_FALSE(flags_.Closing);
+        } else {
+            EXPECT_TRUE(messages_.empty());
+            EXPECT_FALSE(main_->isVisible());
+            EXPECT_TRUE(flags_.Closing);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ExitWhileAToolRunsSaysSoOnce) {
+    flags_.ToolRunning = true;
+    main_->show();
+    main_->Trigger("MSalir");
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(main_->isVisible());
+    flags_.ToolRunning = false;
+    main_->Trigger("MSalir");
+    EXPECT_FALSE(main_->isVisible());
+}
+
+TEST_F(MainWindowTest, RecentProgramItemsShowTheStoredPaths) {
+    main_->ShowRecentPrograms("/prg/A.PRG");
+    main_->ShowRecentPrograms("/prg/B.PRG");
+    EXPECT_TRUE(main_->Item("MPRG1")->isVisible());
+    EXPECT_EQ(main_->Item("MPRG1")->text(), "/prg/B.PRG");
+    EXPECT_EQ(main_->Item("MPRG2")->text(), "/prg/A.PRG");
+    EXPECT_FALSE(main_->Item("MPRG3")->isVisible());
+}
+
+}  // namespace
+}  // namespace tavo::shell

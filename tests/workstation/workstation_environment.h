@@ -1,0 +1,86 @@
+#pragma once
+// A workstation installation of its own for one test: system and settings
+// folders in a temporary directory, the shipped INI files in them (with the
+// language chosen by the test), and a simulator playing a TAVO36 as
+// peripheral 01 and a TAVO72 as peripheral 02 on the pseudo-terminal COM1
+// points at.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/folders.h"
+#include "testing/simulator/simulator.h"
+
+namespace tavo::testing_support {
+
+class WorkstationEnvironment {
+public:
+    explicit WorkstationEnvironment(const std::string& languageFile = "Tvisual_ES.LNG") {
+        static int counter = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tavo_ws_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        setenv("TAVO_SYSTEM_DIR", dir_.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        std::string ini = Shipped("Tvisual30.INI");
+        const std::string marker = "[IDIOMA]\r\nTvisual_ES.LNG";
+        ini.replace(ini.find(marker), marker.size(), "[IDIOMA]\r\n" + languageFile);
+        platform::WriteFileAtomic(SystemFile("Tvisual30.INI"), ini);
+        platform::WriteFileAtomic(SystemFile("TvisualDef.INI"), Shipped("TvisualDef.INI"));
+        simulator::ControllerConfig first;
+        first.peripheral = 1;
+        first.model = "36";
+        simulator::ControllerConfig second;
+        second.peripheral = 2;
+        second.model = "72";
+        sim_.AddController(first);
+        sim_.AddController(second);
+        started_ = sim_.Start().ok;
+        setenv("TAVO_COM1", sim_.SlavePath().c_str(), 1);
+    }
+    ~WorkstationEnvironment() {
+        sim_.Stop();
+        std::filesystem::remove_all(dir_);
+    }
+
+    bool Started() const { return started_; }
+    simulator::Simulator& Sim() { return sim_; }
+    std::string SystemFile(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Bytes(const std::string& name) const {
+        std::string bytes;
+        platform::ReadWholeFile(SystemFile(name), bytes);
+        return bytes;
+    }
+    void Write(const std::string& name, const std::string& bytes) { platform::WriteFileAtomic(SystemFile(name), bytes); }
+
+    // The installation data as the build copies it beside the programs.
+    static std::string Shipped(const std::string& name) {
+        std::string bytes;
+        platform::ReadWholeFile(platform::JoinPath(platform::ProgramFolder(), name), bytes);
+        return bytes;
+    }
+
+private:
+    std::filesystem::path dir_;
+    simulator::Simulator sim_;
+    bool started_ = false;
+};
+
+// Processes window events (blocking while there are none) until the
+// condition holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return condition();
+}
+
+}  // namespace tavo::testing_support

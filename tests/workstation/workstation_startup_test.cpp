@@ -1,0 +1,145 @@
+#include "workstation/shell/widgets/workstation_startup.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "platform/message_box.h"
+#include "tests/workstation/workstation_environment.h"
+#include "workstation/core/link_engine.h"
+#include "workstation/core/message_labels.h"
+#include "workstation/core/widgets/frm_comm.h"
+#include "workstation/monitor/widgets/frm_dades.h"
+#include "workstation/monitor/widgets/frm_grava_config_forms.h"
+#include "workstation/monitor/widgets/window_set_loader.h"
+#include "workstation/shell/widgets/mdi_tavo_visual.h"
+
+namespace tavo::shell {
+namespace {
+
+using testing_support::WaitUntil;
+using testing_support::WorkstationEnvironment;
+
+std::vector<std::string> ListLines(monitor::FrmDades* window, const char* list = "LRegistres") {
+    std::vector<std::string> lines;
+    auto* widget = window->findChild<QListWidget*>(list);
+    for (int i = 0; i < widget->count(); ++i) lines.push_back(widget->item(i)->text().toStdString());
+    return lines;
+}
+
+monitor::FrmDades* WindowCalled(MDITAVOvisual& main, const std::string& caption) {
+    for (monitor::FrmDades* window : main.MonitoringWindows()) {
+        if (window->Caption() == caption) return window;
+    }
+    return nullptr;
+}
+
+// Answers every message box and remembers the texts.
+struct MessageRecorder {
+    MessageRecorder() {
+        previous = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            texts.push_back(r.text);
+            return platform::MsgAnswer::Ok;
+        });
+    }
+    ~MessageRecorder() { platform::SetMessageHandler(previous); }
+    std::vector<std::string> texts;
+    platform::MessageHandler previous;
+};
+
+TEST(WorkstationStartupTest, LoadingASetShowsLiveValuesOfEveryController) {
+    WorkstationEnvironment env;
+    ASSERT_TRUE(env.Started());
+    env.Sim().WithController(1, [](simulator::Controller& c) {
+        c.Set("REG_RELAYS", 1, 0xFF);
+        c.Set("REG_INTEGERS", 3, 0xFFFE);
+    });
+    env.Sim().WithController(2, [](simulator::Controller& c) { c.Set("REG_FLOATS", 2, 0x40200000); });
+    MessageRecorder messages;
+
+    WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Planta1", ""); });
+    ASSERT_TRUE(core::RunStartup(startup));
+    MDITAVOvisual& main = *startup.MainWindow();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.windowTitle(), "TAVOvisual [Planta1]");
+    ASSERT_EQ(main.MonitoringWindows().size(), 3u);
+    ASSERT_NE(startup.LinkWindow(), nullptr);
+    EXPECT_TRUE(startup.LinkWindow()->isVisible());
+
+    // One read per window in the cyclic list, one identity query each in the queue.
+    const core::TelegramLists& lists = startup.Engine()->Lists();
+    ASSERT_GE(lists.CyclicList.size(), 3u);
+    EXPECT_EQ(lists.CyclicList[0].Caption, "Reles P01");
+    // 01 + 16 + 00 + 00 + 10 = 0x27
+    EXPECT_EQ(lists.CyclicList[0].Telegram, "/0116000010" "27;");
+
+    monitor::FrmDades* relays = WindowCalled(main, "Reles P01");
+    monitor::FrmDades* integers = WindowCalled(main, "Enteros P01");
+    monitor::FrmDades* floats = WindowCalled(main, "Floats P02");
+    ASSERT_TRUE(relays && integers && floats);
+    ASSERT_TRUE(WaitUntil([&] { return ListLines(relays).size() == 16 && ListLines(floats).size() == 4; }, 10000))
+        << "no values from the simulator";
+    EXPECT_EQ(ListLines(relays)[0], "0>Off");
+    EXPECT_EQ(ListLines(relays)[1], "1>On");
+    ASSERT_TRUE(WaitUntil([&] { return ListLines(integers).size() == 8; }));
+    EXPECT_EQ(ListLines(integers)[3], "3>-2");
+    EXPECT_EQ(ListLines(floats)[2], "2>2.5000");
+
+    // A value changed in the controller shows at one of the next cycles.
+    env.Sim().WithController(1, [](simulator::Controller& c) { c.Set("REG_RELAYS", 0, 0xFF); });
+    EXPECT_TRUE(WaitUntil([&] { return ListLines(relays)[0] == "0>On"; }));
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+TEST(WorkstationStartupTest, LeavingTheSetDialogEndsWithoutAnyWindow) {
+    WorkstationEnvironment env;
+    WorkstationStartup startup([](monitor::MonitorHost&) { return false; });
+    EXPECT_FALSE(core::RunStartup(startup));
+    EXPECT_TRUE(startup.Flags().StartCancelled);
+    EXPECT_FALSE(startup.MainWindow()->isVisible());
+    EXPECT_EQ(startup.LinkWindow(), nullptr);
+    // The version is recorded also by a start that goes no further.
+    EXPECT_EQ(startup.Settings().GetString("General", "Version"), "3.0.1");
+    EXPECT_FALSE(startup.Settings().GetString("General", "Cami").empty());
+}
+
+TEST(WorkstationStartupTest, TheChosenLanguageReachesEveryWindow) {
+    WorkstationEnvironment env("Tvisual_EN.LNG");
+    MessageRecorder messages;
+    WorkstationStartup startup([](monitor::MonitorHost& host) {
+        // The window-set dialog as it opens at start-up.
+        monitor::FrmGravaConfigForms dialog(host, true);
+        EXPECT_EQ(dialog.windowTitle(), "Window sets");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("BCarrega")->text(), "&Load");
+        EXPECT_TRUE(dialog.findChild<QPushButton*>("BGrava")->isHidden());
+        return monitor::LoadWindowSet(host, "Planta1", "");
+    });
+    ASSERT_TRUE(core::RunStartup(startup));
+    MDITAVOvisual& main = *startup.MainWindow();
+    EXPECT_EQ(main.findChild<QMenu*>("MArchivo")->title(), "&File");
+    EXPECT_EQ(main.Item("MSalir")->text(), "E&xit");
+    EXPECT_EQ(main.Item("Plantilla")->toolTip(), "Window sets");
+    EXPECT_EQ(main.Item("RAM")->text(), "Erase RAM and EEPROM");
+    EXPECT_EQ(startup.LinkWindow()->windowTitle(), "Event monitor");
+    monitor::FrmDades* window = main.MonitoringWindows().front();
+    EXPECT_EQ(window->findChild<QWidget*>("TRegDown")->toolTip(), "First register of the list");
+    // Message texts come from the same file.
+    EXPECT_EQ(core::MessageLabels::Shared().Text("LblSeUnNoEsUnNu"), "Select a name or type a new one");
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST(WorkstationStartupTest, AMissingLanguageFileIsReportedForEachWindow) {
+    WorkstationEnvironment env("Tvisual_XX.LNG");
+    MessageRecorder messages;
+    WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "TAVO36", ""); });
+    ASSERT_TRUE(core::RunStartup(startup));
+    // The main window, three monitoring windows and the link window.
+    EXPECT_EQ(messages.texts.size(), 5u);
+    EXPECT_EQ(startup.MainWindow()->Item("MSalir")->text(), "&Salir");
+}
+
+}  // namespace
+}  // namespace tavo::shell

@@ -1,0 +1,30 @@
+#include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
+
+#include "workstation/monitor/register_reply.h"
+#include "workstation/monitor/widgets/frm_dades.h"
+#include "workstation/monitor/widgets/monitor_host.h"
+
+namespace tavo::monitor {
+
+FrmDades* MonitorReplyDispatcher::FindWindow(const std::string& caption) {
+    if (caption.empty()) return nullptr;
+    for (FrmDades* window : host_.MonitoringWindows()) {
+        if (window->Caption() == caption) return window;
+    }
+    return nullptr;
+}
+
+void MonitorReplyDispatcher::DesglosaTelegrame(char, const core::TelegramEntry& entry) {
+    const std::string& reply = entry.Reply;
+    FrmDades* window = FindWindow(entry.Caption);
+    for (const Decoder& decoder : decoders_) decoder(entry, window);
+    if (window) {
+        const ReplyContext context{host_.EditorProgramName(), host_.LabelsOnly(), host_.ProgramLabels()};
+        if (const auto lines = DecodeRegisterReply(reply, window->ReplyTarget(), context)) {
+            window->ShowRegisterLines(*lines);
+        }
+        window->ActualizaToolTips();
+    }
+}
+
+}  // namespace tavo::monitor

@@ -1,0 +1,93 @@
+#include "workstation/monitor/widgets/window_set_loader.h"
+
+#include "platform/message_box.h"
+#include "protocol/value_encoding.h"
+#include "workstation/monitor/widgets/frm_dades.h"
+#include "workstation/monitor/widgets/monitor_host.h"
+#include "workstation/monitor/window_read.h"
+#include "workstation/monitor/window_set_file.h"
+#include "workstation/monitor/window_set_line.h"
+
+namespace tavo::monitor {
+namespace {
+
+void ShowFailure(const platform::Result& failure) {
+    platform::ShowMessage(failure.key + "( " + std::to_string(failure.errorNumber) + ")", {}, platform::MsgButtons::Ok,
+                          platform::MsgIcon::Critical);
+}
+
+}  // namespace
+
+bool LoadWindowSet(MonitorHost& host, const std::string& name, const std::string& peripheral,
+                   std::vector<std::string>* skipped) {
+    host.SetWindowSetName(name);
+    // Closing a window marks its cyclic entry as no longer monitored.
+    for (FrmDades* window : host.MonitoringWindows()) window->CloseWindow();
+
+    std::vector<std::string> file;
+    if (!ReadSetFile(WindowSetFilePath(), file, true)) return false;
+    bool found = false;
+    const std::vector<std::string> lines = SetLines(file, name, found);
+    if (!found) return false;
+
+    WindowTelegrams& telegrams = host.Telegrams();
+    telegrams.ResetLists();
+    for (const std::string& text : lines) {
+        std::optional<WindowSetLine> line = ParseWindowSetLine(text);
+        std::string windowPeripheral;
+        if (line) {
+            windowPeripheral = peripheral.empty() ? line->peripheral
+                                                  : protocol::PadZeros(std::to_string(LeadingNumber(peripheral)), 2);
+        }
+        if (!line || !IsPeripheral(windowPeripheral) || line->first > kLastRegister ||
+            !IsRegisterBlock(line->first, line->last - line->first + 1)) {
+            if (skipped) skipped->push_back(text);
+            continue;
+        }
+        FrmDades* window = host.NewMonitoringWindow({line->left, line->top, line->width, line->height});
+        const std::string read = window->Fill(*line, windowPeripheral);
+        if (line->refreshByClick || read.empty()) continue;
+        telegrams.AddCyclicRead(read, line->caption, !line->polled);
+        telegrams.AddIdentityQuery(BuildModelQuery(windowPeripheral).value_or(""), line->caption);
+    }
+    telegrams.FinishLoading();
+    return true;
+}
+
+bool GravaConfigForms(MonitorHost& host, std::string& name, const std::string& extraLine, const AskSetName& ask) {
+    if (host.Maps().FindMemoryMap(name)) name = ask(host.MessageText("LblPlantillaIntocable"));
+    if (name.empty()) return false;
+
+    const std::string path = WindowSetFilePath();
+    std::vector<std::string> file;
+    // A missing file is where the first set goes.
+    if (platform::Result read = ReadSetFile(path, file, true); !read) {
+        ShowFailure(read);
+        return false;
+    }
+    std::vector<std::string> setLines;
+    for (FrmDades* window : host.MonitoringWindows()) {
+        const Box g = host.WindowGeometry(*window);
+        setLines.push_back(FormatWindowSetLine(window->ToSetLine(g.top, g.left, g.height, g.width)));
+    }
+    if (!extraLine.empty()) setLines.push_back(extraLine);
+    bool created = false;
+    const std::vector<std::string> updated = WithSet(file, name, setLines, created);
+    if (platform::Result written = WriteSetFile(path, updated); !written) {
+        ShowFailure(written);
+        return false;
+    }
+    if (created) host.SetWindowSetName(name);
+    return true;
+}
+
+bool DeleteWindowSet(MonitorHost&, const std::string& name) {
+    const std::string path = WindowSetFilePath();
+    std::vector<std::string> file;
+    platform::Result result = ReadSetFile(path, file, false);
+    if (result) result = WriteSetFile(path, WithoutSet(file, name));
+    if (!result) ShowFailure(result);
+    return result.ok;
+}
+
+}  // namespace tavo::monitor

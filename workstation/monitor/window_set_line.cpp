@@ -1,0 +1,90 @@
+#include "workstation/monitor/window_set_line.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "protocol/troc.h"
+
+namespace tavo::monitor {
+namespace {
+
+std::vector<std::string> SplitFields(std::string_view text, char separator) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t next = text.find(separator, start);
+        fields.emplace_back(text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
+        if (next == std::string_view::npos) return fields;
+        start = next + 1;
+    }
+}
+
+// An optionally signed decimal integer filling the whole text.
+std::optional<long> Integer(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::strtol(std::string(text).c_str(), nullptr, 10);
+}
+
+std::optional<long> Prefixed(std::string_view field, char prefix) {
+    if (field.empty() || field.front() != prefix) return std::nullopt;
+    return Integer(field.substr(1));
+}
+
+bool YesField(std::string_view field) { return field == "S" || field == "s"; }
+
+}  // namespace
+
+std::optional<WindowSetLine> ParseWindowSetLine(std::string_view text) {
+    const std::vector<std::string> f = SplitFields(text, '|');
+    if (f.size() != 13) return std::nullopt;
+    WindowSetLine line;
+    line.modelCode = f[0];
+    line.peripheral = f[1].empty() ? std::string() : f[1].substr(1);
+    const auto top = Prefixed(f[2], 'T');
+    const auto left = Prefixed(f[3], 'L');
+    const auto height = Prefixed(f[4], 'H');
+    const auto width = Prefixed(f[5], 'W');
+    const std::vector<std::string> range = SplitFields(f[6], '-');
+    if (!top || !left || !height || !width || range.size() < 3) return std::nullopt;
+    const auto first = Integer(range[1]);
+    const auto last = Integer(range[2]);
+    if (!first || !last) return std::nullopt;
+    line.top = *top;
+    line.left = *left;
+    line.height = *height;
+    line.width = *width;
+    line.registerType = range[0];
+    line.first = *first;
+    line.last = *last;
+    line.polled = YesField(f[7]);
+    line.caption = f[8];
+    const std::string program = protocol::Troc(f[9], "-", 2);
+    line.programName = program == "/" || program == protocol::kTrocNo ? std::string() : program;
+    line.refreshByClick = protocol::Troc(f[10], "-", 2) == "S";
+    line.cardDescriptor = f[11] == "/" ? std::string() : f[11];
+    line.auxVisible = YesField(f[12]);
+    return line;
+}
+
+std::string FormatWindowSetLine(const WindowSetLine& line) {
+    std::string text = line.modelCode;
+    text += "|P" + line.peripheral;
+    text += "|T" + std::to_string(line.top);
+    text += "|L" + std::to_string(line.left);
+    text += "|H" + std::to_string(line.height);
+    text += "|W" + std::to_string(line.width);
+    text += "|" + line.registerType + "-" + std::to_string(line.first) + "-" + std::to_string(line.last);
+    text += line.polled ? "|S" : "|N";
+    text += "|" + line.caption;
+    text += "|PRG-" + (line.programName.empty() ? std::string("/") : line.programName);
+    text += line.refreshByClick ? "|E2P-S" : "|E2P-N";
+    text += "|" + (line.cardDescriptor.empty() ? std::string("/") : line.cardDescriptor);
+    text += line.auxVisible ? "|S" : "|N";
+    return text;
+}
+
+}  // namespace tavo::monitor

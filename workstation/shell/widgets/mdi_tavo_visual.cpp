@@ -1,0 +1,605 @@
+#include "workstation/shell/widgets/mdi_tavo_visual.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "workstation/core/language_file.h"
+#include "workstation/core/message_labels.h"
+#include "workstation/core/recent_programs.h"
+#include "workstation/monitor/widgets/frm_dades.h"
+#include "workstation/monitor/widgets/frm_grava_config_forms.h"
+#include "workstation/monitor/widgets/qt_text.h"
+#include "workstation/shell/widgets/toolbar_images.h"
+#include "workstation/shell/window_caption.h"
+
+namespace tavo::shell {
+namespace {
+
+using monitor::Bytes;
+using monitor::ToQt;
+int Px(int twips) { return twips / 15; }
+
+struct ToolbarButton {
+    const char* key;
+    enum Kind { Button, Separator, DropDown } kind;
+    int image;
+};
+
+const ToolbarButton kToolbar[] = {
+    {"Sep0", ToolbarButton::Separator, 0},  {"Editor", ToolbarButton::Button, 1},
+    {"Frontal", ToolbarButton::Button, 2},  {"Sep1", ToolbarButton::Separator, 0},
+    {"Plantilla", ToolbarButton::Button, 4}, {"Sep2", ToolbarButton::Separator, 0},
+    {"Ventana", ToolbarButton::Button, 5},  {"Etiquetas", ToolbarButton::Button, 9},
+    {"Sep3", ToolbarButton::Separator, 0},  {"Especiales", ToolbarButton::DropDown, 7},
+    {"Sep4", ToolbarButton::Separator, 0},  {"Herramientas", ToolbarButton::DropDown, 8},
+    {"Sep5", ToolbarButton::Separator, 0},  {"FechaHora", ToolbarButton::Button, 11},
+    {"Sep6", ToolbarButton::Separator, 0},  {"Reset", ToolbarButton::Button, 3},
+    {"Sep7", ToolbarButton::Separator, 0},  {"Puerto", ToolbarButton::Button, 6},
+    {"Conex", ToolbarButton::Button, 15},   {"Sep8", ToolbarButton::Separator, 0},
+    {"Sep9", ToolbarButton::Separator, 0},  {"Errores", ToolbarButton::Button, 12},
+    {"Sep10", ToolbarButton::Separator, 0}, {"Sep11", ToolbarButton::Separator, 0},
+    {"Colgar", ToolbarButton::Button, 16},
+};
+
+}  // namespace
+
+// The program INI file's memory maps, as the monitoring windows ask for them.
+class MDITAVOvisual::MapsAdapter : public monitor::MemoryMaps {
+public:
+    explicit MapsAdapter(core::MemoryMapFile& file) : file_(file) {}
+    std::vector<std::string> ReadMemoryMaps(const std::string& modelCode) override { return file_.ReadMemoryMaps(modelCode); }
+    bool FindMemoryMap(const std::string& name) override { return file_.FindMemoryMap(name); }
+
+private:
+    core::MemoryMapFile& file_;
+};
+
+MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
+    : QMainWindow(parent), context_(std::move(context)), maps_(context_.programIniPath) {
+    mapsAdapter_ = std::make_unique<MapsAdapter>(maps_);
+    access_ = std::make_unique<monitor::TelegramListsAccess>(*lists_);
+    setObjectName("MDITAVOvisual");
+    setWindowTitle("TAVOvisual [ver 2.0.1]");
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName("MDIClient");
+    mdi_->setBackground(QColor(128, 128, 128));
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* frame) {
+        if (auto* window = frame ? qobject_cast<monitor::FrmDades*>(frame->widget()) : nullptr) window->Activate();
+    });
+
+    handlers_["MGuardarMonitorizacion"] = [this] { MGuardarMonitorizacion_Click(); };
+    handlers_["Plantilla"] = handlers_["MGuardarMonitorizacion"];
+    handlers_["MEtiquetas"] = [this] { MEtiquetas_Click(); };
+    handlers_["Etiquetas"] = handlers_["MEtiquetas"];
+    handlers_["MSalir"] = [this] { MSalir_Click(); };
+    handlers_["MBarraHerramientas"] = [this] {
+        QAction* item = Item("MBarraHerramientas");
+        toolbar_->setVisible(item->isChecked());
+    };
+    handlers_["MBarraEstado"] = [this] {
+        statusBar()->setVisible(Item("MBarraEstado")->isChecked());
+        // The editor would lay itself out again; without it the caret line goes.
+        Panel("Linea")->clear();
+    };
+    const std::map<std::string, const char*> web{{"MWebQuenza", "https://www.quenza.example/"},
+                                                 {"MWebProductos", "https://www.quenza.example/productos"},
+                                                 {"MSoporte", "https://www.quenza.example/soporte"}};
+    for (const auto& [name, url] : web) {
+        handlers_[name] = [url] { QDesktopServices::openUrl(QUrl(url)); };
+    }
+    handlers_["mMostrar"] = [] {};
+
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    BuildHiddenControls();
+    resize(1024, 700);
+}
+
+MDITAVOvisual::~MDITAVOvisual() {
+    // The monitoring windows call back into this window while they close.
+    for (QMdiSubWindow* frame : mdi_->subWindowList()) delete frame;
+}
+
+void MDITAVOvisual::SetTelegramLists(core::TelegramLists& lists) {
+    lists_ = &lists;
+    access_ = std::make_unique<monitor::TelegramListsAccess>(lists);
+}
+
+void MDITAVOvisual::SetLinkSettingsHandlers(std::function<void()> open, std::function<void()> openToDial) {
+    openLinkSettings_ = std::move(open);
+    openLinkSettingsToDial_ = std::move(openToDial);
+    if (openLinkSettings_) {
+        handlers_["MConfigPuerto"] = [this] { BParametrosComm_Click(); };
+        handlers_["Puerto"] = handlers_["MConfigPuerto"];
+        for (const char* name : {"MConfigPuerto", "Puerto"}) Item(name)->setEnabled(true);
+    }
+}
+
+QAction* MDITAVOvisual::AddItem(QMenu* menu, const char* name, const char* caption, const char* initial) {
+    auto* item = new QAction(ToQt(caption), menu);
+    item->setObjectName(name);
+    const std::string state = initial;
+    if (state == "checked") {
+        item->setCheckable(true);
+        item->setChecked(true);
+    }
+    item->setProperty("LogicalEnabled", state != "off");
+    item->setEnabled(state != "off" && Available(name));
+    menu->addAction(item);
+    items_[name] = item;
+    connect(item, &QAction::triggered, this, [this, n = std::string(name)] { Trigger(n); });
+    return item;
+}
+
+void MDITAVOvisual::BuildMenus() {
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* initial;
+    };
+    auto menu = [this](const char* name, const char* caption, std::initializer_list<Row> rows) {
+        QMenu* m = menuBar()->addMenu(ToQt(caption));
+        m->setObjectName(name);
+        for (const Row& r : rows) {
+            if (r.name == nullptr) m->addSeparator();
+            else AddItem(m, r.name, r.caption, r.initial);
+        }
+        return m;
+    };
+    const Row sep{nullptr, nullptr, nullptr};
+    menu("MArchivo", "&Archivo",
+         {{"MNuevoPRG", "&Nuevo PRG", ""}, {"MAbrirPRG", "&Abrir PRG", ""}, {"MGuardarPRG", "&Guardar PRG", "off"},
+          {"MGuardarPRGcomo", "G&uardar PRG como...", "off"}, sep,
+          {"MGuardarMonitorizacion", "&Gesti\xF3n Plantillas", ""},
+          {"CrearNuevaVentanaMonitorizacion", "Nueva &ventana monitorizaci\xF3n", ""}, sep,
+          {"MImprimir", "&Imprimir", "off"}, sep, {"MPRG1", "", ""}, {"MPRG2", "", ""}, {"MPRG3", "", ""},
+          {"MPRG4", "", ""}, sep, {"MSalir", "&Salir", ""}});
+    menu("MEdit", "&Edici\xF3n",
+         {{"MDeshacer", "&Deshacer", "off"}, sep, {"MCortar", "Cor&tar", "off"}, {"MCopiar", "&Copiar", "off"},
+          {"MPegar", "&Pegar", "off"}, sep, {"MBorrar", "Bo&rrar", "off"}, {"MSelect", "&Seleccionar todo", "off"}, sep,
+          {"MBuscarRemplazar", "&Buscar y Remplazar", "off"}});
+    menu("MFormato", "&Formato",
+         {{"MFuente", "&Fuente", "off"}, {"MAumentarFuente", "&Aumentar fuente", "off"},
+          {"MDisminuirFuente", "&Disminuir fuente", "off"}});
+    QMenu* utilities = menu("MUtilidades", "&Utilidades",
+                            {{"MCompilarEnviar", "Co&mpilar y enviar", "off"},
+                             {"MCompilarEnviarComo", "Compilar y en&viar como...", "off"}, sep,
+                             {"MTSetUp", "Configurador TAVOse&t", ""}, {"M_TCOMP", "Compilador TAVO&comp", ""},
+                             {"M_TSEND", "Grabador TAVO&send", ""}, sep, {"MReiniciar", "&Reinicializar TAVO", ""},
+                             {"MFechaHora", "Cambiar &fecha y hora del TAVO", ""},
+                             {"MGuardarBD", "Leer &Base de Datos", ""},
+                             {"MLeeNombre", "Leer &nombre del programa en el TAVO", "off"}, sep});
+    QMenu* special = utilities->addMenu(ToQt("Comandos &Especiales"));
+    special->setObjectName("MComandosEspecialesMenu");
+    special->menuAction()->setObjectName("MComandosEspeciales");
+    special->menuAction()->setProperty("LogicalEnabled", true);
+    items_["MComandosEspeciales"] = special->menuAction();
+    AddItem(special, "MBorraRamE2P", "Borrar Registros RAM y EEPROM");
+    AddItem(special, "BorrarBD", "Borrar Contenido de la BASE de DATOS");
+    AddItem(special, "BorrarRamE2PBD", "Borrar RAM, EEPROM y BASE de DATOS");
+    AddItem(special, "MBorrarRamE2pBDSetUP", "Borrar RAM,EPROM,BD y SETUP por defecto");
+    utilities->addSeparator();
+    AddItem(utilities, "MConfigPuerto", "Configuraci\xF3n del &Puerto");
+    QAction* offline = AddItem(utilities, "MtrabajarSinConexion", "Trabajar sin Cone&xi\xF3n");
+    offline->setCheckable(true);
+    offline->setShortcut(QKeySequence(Qt::Key_F2));
+    menu("MVer", "&Ver",
+         {{"MEditor", "&Editor PRG", ""}, {"VisualizarFrontal", "&Frontal TAVO", ""}, sep,
+          {"MRelesError", "Mostrar &reles de error", ""}, {"MEtiquetas", "Mostrar solo e&tiquetas", ""},
+          {"MInfo", "Mostrar &informaci\xF3n etiquetas", "off"}, sep, {"MVentanaSubPrg", "&Ventana secundaria", "off"},
+          {"MAbrirSubPrg", "&Abrir PRG en ventana secundaria", "off"},
+          {"MCopiaSubPrg", "&Copiar PRG en ventana secundaria", "off"}, sep,
+          {"MBarraHerramientas", "Barra de &herramientas TAVOvisual", "checked"},
+          {"MBarraHerramientasEditor", "Barra de herramientas e&ditor", "checked"},
+          {"MBarraEstado", "&Barra de estado", "checked"}, sep});
+    for (const char* name : {"MRelesError", "MEtiquetas", "MVentanaSubPrg"}) Item(name)->setCheckable(true);
+    QMenu* view = findChild<QMenu*>("MVer");
+    windowList_ = view->addMenu(ToQt("&Mostrar..."));
+    windowList_->setObjectName("mMostrarMenu");
+    windowList_->menuAction()->setObjectName("mMostrar");
+    items_["mMostrar"] = windowList_->menuAction();
+    connect(windowList_, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
+    menu("MAyuda", "&Ayuda",
+         {{"MWebQuenza", "Web Q&UENZA", ""}, {"MWebProductos", "Web &Productos", ""},
+          {"MSoporte", "&Soporte T\xE9\x63nico", ""}, sep, {"MAcercaDe", "A&cerca de...", ""}});
+}
+
+void MDITAVOvisual::FillWindowList() {
+    windowList_->clear();
+    for (QMdiSubWindow* frame : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        QAction* entry = windowList_->addAction(frame->windowTitle());
+        connect(entry, &QAction::triggered, this, [this, frame] { mdi_->setActiveSubWindow(frame); });
+    }
+}
+
+void MDITAVOvisual::BuildToolbar() {
+    toolbar_ = addToolBar("Toolbar1");
+    toolbar_->setObjectName("Toolbar1");
+    toolbar_->setMovable(false);
+    for (const ToolbarButton& b : kToolbar) {
+        QAction* action = nullptr;
+        if (b.kind == ToolbarButton::Separator) {
+            action = toolbar_->addSeparator();
+        } else {
+            action = new QAction(ToolbarImage(b.image), QString(), toolbar_);
+            action->setProperty("Image", b.image);
+            toolbar_->addAction(action);
+            const std::string key = b.key;
+            connect(action, &QAction::triggered, this, [this, key] { Trigger(key); });
+        }
+        action->setObjectName(b.key);
+        action->setProperty("LogicalEnabled", true);
+        if (b.kind == ToolbarButton::Button) action->setEnabled(Available(b.key));
+        items_[b.key] = action;
+    }
+    for (const char* key : {"Conex", "Etiquetas"}) Item(key)->setCheckable(true);
+    Item("Colgar")->setToolTip(ToQt("Colgar linea telef\xF3nica"));
+    Item("Colgar")->setVisible(false);
+
+    struct Entry {
+        const char* text;
+        const char* key;
+    };
+    auto dropDown = [this](const char* buttonKey, std::initializer_list<Entry> entries) {
+        QAction* button = Item(buttonKey);
+        auto* menu = new QMenu(this);
+        for (const Entry& e : entries) {
+            // Entries are children of their button, where the language file
+            // looks for them.
+            auto* entry = new QAction(ToQt(e.text), button);
+            entry->setObjectName(e.key);
+            entry->setEnabled(Available(e.key));
+            menu->addAction(entry);
+            items_[e.key] = entry;
+        }
+        button->setMenu(menu);
+        button->setEnabled(true);
+    };
+    dropDown("Especiales", {{"Borrar RAM y EEPROM", "RAM"}, {"Borrar Base de Datos", "Datos"},
+                            {"Borrar RAM, EEPROM y BD", "RAMyBD"}, {"Borrar RAM, EEPROM, BD y Setup", "Setup"}});
+    dropDown("Herramientas", {{"TAVOset", "TAVOset"}, {"TAVOcomp", "TAVOcom"}, {"TAVOsend", "TAVOsend"}});
+}
+
+void MDITAVOvisual::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    struct PanelRow {
+        const char* key;
+        const char* text;
+        int width;
+    };
+    const PanelRow rows[] = {{"RxTx", "RxTx", 1270}, {"Periferico", "", 2540}, {"Estado", "", 3704},
+                             {"FechaHora", "Reloj Equipo  --:--:--", 3175}, {"Linea", "", 1764},
+                             {"Ins", "INS", 1270}, {"Mayus", "MAY\xDAS", 1270}};
+    for (const PanelRow& r : rows) {
+        auto* panel = new QLabel(ToQt(r.text), bar);
+        panel->setObjectName(r.key);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(Px(r.width));
+        panel->installEventFilter(this);
+        bar->addWidget(panel, std::string(r.key) == "Estado" ? 1 : 0);
+        panels_[r.key] = panel;
+    }
+    Panel("RxTx")->setToolTip("RxTx");
+    Panel("FechaHora")->setToolTip(Panel("FechaHora")->text());
+}
+
+QLineEdit* MDITAVOvisual::AddField(QWidget* parent, const std::string& name) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromStdString(name));
+    fields_[name] = field;
+    return field;
+}
+
+void MDITAVOvisual::BuildHiddenControls() {
+    pictures_["PictShNo"] = LinkStatePicture(LinkPicture::No);
+    pictures_["PictShOff"] = LinkStatePicture(LinkPicture::Off);
+    pictures_["PictShOn"] = LinkStatePicture(LinkPicture::On);
+    picture3_ = new QWidget(this);
+    picture3_->setObjectName("Picture3");
+    picture3_->hide();
+    for (const auto& [name, pixmap] : pictures_) {
+        auto* picture = new QLabel(picture3_);
+        picture->setObjectName(QString::fromStdString(name));
+        picture->setPixmap(pixmap);
+    }
+    chkSoloEtiquetas_ = new QCheckBox(ToQt("S\xF3lo Etiquetas"), picture3_);
+    chkSoloEtiquetas_->setObjectName("ChkSoloEtiquetas");
+    auto* dump = new QPushButton("Genera TXT Idioma", picture3_);
+    dump->setObjectName("BIdioma");
+    for (const char* name : {"TNomConfigForms", "TModelTavo", "TPeriferic", "TNomPRG"}) AddField(picture3_, name);
+    auto* clock = new QGroupBox("Rellotge", picture3_);
+    clock->setObjectName("Frame8");
+    const char* clockCaptions[] = {"Segon", "Minut", "Hora", "Horari", "Dia", "Mes/DW", "Any/mes", "Any"};
+    for (int i = 0; i < 8; ++i) {
+        auto* caption = new QLabel(clockCaptions[i], clock);
+        caption->setObjectName(QString::fromStdString(core::ControlArrayName("LblRellotge", i)));
+        QLineEdit* field = AddField(clock, core::ControlArrayName("TRellotge", i));
+        connect(field, &QLineEdit::textChanged, this, [this, i] { OnClockChanged(i); });
+    }
+    const std::pair<const char*, const char*> holders[] = {{"LblEquipoAc", "Reloj Equipo"},
+                                                           {"LblEquipo", "Reloj Equipo --:--:--"},
+                                                           {"LblModel", "Modelo :"},
+                                                           {"LblPerif", "Perif\xE9rico :"}};
+    for (const auto& [name, text] : holders) {
+        auto* label = new QLabel(ToQt(text), picture3_);
+        label->setObjectName(name);
+    }
+    connect(Field("TNomConfigForms"), &QLineEdit::textChanged, this, [this] { OnSetNameChanged(); });
+    // TModelTavo rebuilds an open front panel; there is none yet to rebuild.
+}
+
+QAction* MDITAVOvisual::Item(const std::string& name) const {
+    const auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+QLabel* MDITAVOvisual::Panel(const std::string& key) const {
+    const auto it = panels_.find(key);
+    return it == panels_.end() ? nullptr : it->second;
+}
+
+QLineEdit* MDITAVOvisual::Field(const std::string& name) const {
+    const auto it = fields_.find(name);
+    return it == fields_.end() ? nullptr : it->second;
+}
+
+bool MDITAVOvisual::LogicalEnabled(const std::string& name) const {
+    const QAction* item = Item(name);
+    return item && item->property("LogicalEnabled").toBool();
+}
+
+void MDITAVOvisual::SetItemEnabled(const std::string& name, bool enabled) {
+    QAction* item = Item(name);
+    if (!item) return;
+    item->setProperty("LogicalEnabled", enabled);
+    item->setEnabled(enabled && (Available(name) || item->menu() != nullptr));
+}
+
+void MDITAVOvisual::ApplyStates(const CommandStates& states) {
+    for (const auto& [name, enabled] : states) {
+        const std::size_t dot = name.find(".Checked");
+        if (dot != std::string::npos) {
+            if (QAction* item = Item(name.substr(0, dot))) item->setChecked(enabled);
+        } else {
+            SetItemEnabled(name, enabled);
+        }
+    }
+}
+
+void MDITAVOvisual::MDIForm_Load() {
+    ApplyLanguage(*this);
+    ShowRecentPrograms({});
+}
+
+void MDITAVOvisual::ShowRecentPrograms(const std::string& path) {
+    core::RecentProgramList list;
+    if (context_.settings) list = core::RecentPrograms(*context_.settings, path);
+    for (int k = 1; k <= 4; ++k) {
+        QAction* item = Item("MPRG" + std::to_string(k));
+        const std::string& stored = list[static_cast<std::size_t>(k - 1)];
+        item->setText(ToQt(stored));
+        item->setVisible(!stored.empty());
+    }
+}
+
+void MDITAVOvisual::VisualizarMenuEditor(bool& editorActive) {
+    // The program editor comes with its own window; until then it is never
+    // visible, so every editor item is off.
+    ApplyStates(EditorCommandStates(editorActive, EditorView{}, WorkingWithoutConnection()));
+    Panel("Linea")->clear();
+}
+
+void MDITAVOvisual::VisualizaMenusConexion() {
+    ApplyStates(ConnectionCommandStates(WorkingWithoutConnection(), LogicalEnabled("MInfo"), maps_.DatabaseMode()));
+    for (const auto& [button, item] : ToolbarFollowsItem()) SetItemEnabled(button, LogicalEnabled(item));
+}
+
+void MDITAVOvisual::VisualizaConexion(bool connected) {
+    QLabel* panel = Panel("RxTx");
+    panel->setPixmap(pictures_[connected ? "PictShOff" : "PictShNo"]);
+    panel->setEnabled(connected);
+    rxTxOn_ = false;
+    QAction* conex = Item("Conex");
+    conex->setProperty("Image", connected ? 15 : 14);
+    conex->setIcon(ToolbarImage(connected ? 15 : 14));
+    conex->setChecked(!connected);
+    Item("MtrabajarSinConexion")->setChecked(!connected);
+}
+
+void MDITAVOvisual::SetRxTxPicture(bool on) {
+    rxTxOn_ = on;
+    Panel("RxTx")->setPixmap(pictures_[on ? "PictShOn" : "PictShOff"]);
+}
+
+void MDITAVOvisual::HideHangUpButton() { Item("Colgar")->setVisible(false); }
+
+void MDITAVOvisual::OpenProgramFromController(const std::string&) {
+    // The program editor comes with its own window.
+}
+
+void MDITAVOvisual::BParametrosComm_Click() {
+    if (openLinkSettings_) openLinkSettings_();
+}
+
+void MDITAVOvisual::ShowLinkSettingsToDial() {
+    if (openLinkSettingsToDial_) openLinkSettingsToDial_();
+}
+
+bool MDITAVOvisual::WorkingWithoutConnection() const { return Item("MtrabajarSinConexion")->isChecked(); }
+
+bool MDITAVOvisual::MarkWindowError(const std::string& caption, const std::string& text) {
+    for (monitor::FrmDades* window : MonitoringWindows()) {
+        if (!caption.empty() && window->Caption() == caption) {
+            window->ShowError(text);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MDITAVOvisual::Trigger(const std::string& name) {
+    const auto it = handlers_.find(name);
+    if (it != handlers_.end()) it->second();
+}
+
+void MDITAVOvisual::PanelDoubleClicked(const std::string& key) {
+    // "FechaHora" opens the clock dialog and "RxTx" switches offline
+    // working; both come with their own windows.
+    if (key == "FechaHora") Trigger("MFechaHora");
+    else if (key == "RxTx") Trigger("MtrabajarSinConexion");
+}
+
+bool MDITAVOvisual::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (const auto& [key, panel] : panels_) {
+            if (panel == watched) PanelDoubleClicked(key);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDITAVOvisual::MSalir_Click() {
+    if (context_.flags && context_.flags->ToolRunning) {
+        platform::ShowMessage(MessageText("LblCancelarCierre"));
+        return;
+    }
+    // Another procedure is still inside a wait that keeps window events
+    // flowing; this one waits for events too, it does not spin.
+    while (context_.waitLoopActive && context_.waitLoopActive()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    close();
+}
+
+void MDITAVOvisual::closeEvent(QCloseEvent* event) {
+    if (context_.modem && (context_.modem->ModemDialling || context_.modem->ModemLineUp)) {
+        platform::ShowMessage(MessageText("LblCancelarCierreModem"));
+        event->ignore();
+        return;
+    }
+    if (context_.flags && context_.flags->ToolRunning) {
+        platform::ShowMessage(MessageText("LblCancelarCierre"));
+        event->ignore();
+        return;
+    }
+    if (context_.flags) context_.flags->Closing = true;
+    if (context_.closing) context_.closing();
+    event->accept();
+}
+
+void MDITAVOvisual::MGuardarMonitorizacion_Click() {
+    monitor::FrmGravaConfigForms dialog(*this, false, this);
+    dialog.exec();
+    ShowMonitoringWindows();
+    activateWindow();
+}
+
+void MDITAVOvisual::MEtiquetas_Click() {
+    const bool on = !chkSoloEtiquetas_->isChecked();
+    chkSoloEtiquetas_->setChecked(on);
+    QAction* button = Item("Etiquetas");
+    button->setChecked(on);
+    button->setProperty("Image", on ? 10 : 9);
+    button->setIcon(ToolbarImage(on ? 10 : 9));
+    Item("MEtiquetas")->setChecked(on);
+}
+
+void MDITAVOvisual::OnSetNameChanged() {
+    setWindowTitle(ToQt(CaptionWithSetName(Bytes(windowTitle()), Bytes(Field("TNomConfigForms")->text()))));
+}
+
+void MDITAVOvisual::OnClockChanged(int index) {
+    if (index != 0) return;
+    const std::string seconds = Bytes(Field("TRellotge(0)")->text());
+    if (seconds.empty()) return;
+    const std::string prefix = Bytes(findChild<QLabel*>("LblEquipoAc")->text());
+    Panel("FechaHora")->setText(ToQt(ClockPanelText(prefix, Bytes(Field("TRellotge(2)")->text()),
+                                                    Bytes(Field("TRellotge(1)")->text()), seconds)));
+}
+
+monitor::MemoryMaps& MDITAVOvisual::Maps() { return *mapsAdapter_; }
+
+void MDITAVOvisual::SetCurrentController(const std::string& peripheral, const std::string& modelName) {
+    Field("TPeriferic")->setText(ToQt(peripheral));
+    Field("TModelTavo")->setText(ToQt(modelName));
+    Panel("Periferico")->setText(findChild<QLabel*>("LblPerif")->text() + ToQt(peripheral));
+    Panel("Estado")->setText(findChild<QLabel*>("LblModel")->text() + ToQt(modelName));
+    Panel("FechaHora")->setText(findChild<QLabel*>("LblEquipo")->text());
+}
+
+std::string MDITAVOvisual::EditorProgramName() const { return Bytes(Field("TNomPRG")->text()); }
+
+bool MDITAVOvisual::LabelsOnly() const { return chkSoloEtiquetas_->isChecked(); }
+
+void MDITAVOvisual::ApplyLanguage(QObject& window) {
+    if (!context_.ini.LanguageSet) return;
+    const std::string path = platform::JoinPath(context_.programFolder, platform::NativePath(context_.ini.LanguageFile));
+    const platform::Result applied = core::ApplyLanguageFile(window, path);
+    if (applied) return;
+    if (applied.errorNumber == 53) {
+        platform::ShowMessage(MessageText("LblFitIdiomaNo"));
+    } else {
+        platform::ShowMessage(applied.key + "-" + std::to_string(applied.errorNumber));
+    }
+}
+
+std::string MDITAVOvisual::MessageText(const std::string& label) { return core::MessageLabels::Shared().Text(label); }
+
+std::vector<monitor::FrmDades*> MDITAVOvisual::MonitoringWindows() {
+    std::vector<monitor::FrmDades*> windows;
+    for (QMdiSubWindow* frame : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* window = qobject_cast<monitor::FrmDades*>(frame->widget());
+        if (window && !window->Closed()) windows.push_back(window);
+    }
+    return windows;
+}
+
+monitor::FrmDades* MDITAVOvisual::NewMonitoringWindow(const monitor::Box& g) {
+    auto* window = new monitor::FrmDades(*this);
+    QMdiSubWindow* frame = mdi_->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setMinimumSize(Px(monitor::kMinOuterWidth), Px(monitor::kListTop + 405));
+    frame->setGeometry(Px(static_cast<int>(g.left)), Px(static_cast<int>(g.top)), Px(static_cast<int>(g.width)),
+                       Px(static_cast<int>(g.height)));
+    frame->hide();
+    return window;
+}
+
+QMdiSubWindow* MDITAVOvisual::AddChildWindow(QWidget* window) {
+    QMdiSubWindow* frame = mdi_->addSubWindow(window);
+    frame->resize(window->size() + QSize(8, 30));
+    return frame;
+}
+
+monitor::Box MDITAVOvisual::WindowGeometry(monitor::FrmDades& window) {
+    const QWidget* frame = window.parentWidget() ? window.parentWidget() : &window;
+    return {frame->x() * 15L, frame->y() * 15L, frame->width() * 15L, frame->height() * 15L};
+}
+
+void MDITAVOvisual::ShowMonitoringWindows() {
+    for (monitor::FrmDades* window : MonitoringWindows()) {
+        if (QWidget* frame = window->parentWidget()) frame->show();
+        window->show();
+    }
+}
+
+void MDITAVOvisual::SetWindowSetName(const std::string& name) { Field("TNomConfigForms")->setText(ToQt(name)); }
+
+std::string MDITAVOvisual::WindowSetName() { return Bytes(Field("TNomConfigForms")->text()); }
+
+}  // namespace tavo::shell

@@ -1,0 +1,153 @@
+#pragma once
+// The workstation's main window: the MDI parent of the monitoring windows,
+// with its menus, toolbar, status bar and the hidden signal fields through
+// which the other windows share the current controller and program.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/settings_store.h"
+#include "workstation/core/main_window_services.h"
+#include "workstation/core/modem_flags.h"
+#include "workstation/core/program_ini.h"
+#include "workstation/core/startup_sequence.h"
+#include "workstation/core/telegram_lists.h"
+#include "workstation/monitor/telegram_lists_access.h"
+#include "workstation/monitor/widgets/monitor_host.h"
+#include "workstation/shell/command_states.h"
+
+namespace tavo::shell {
+
+class MDITAVOvisual : public QMainWindow, public core::MainWindowServices, public monitor::MonitorHost {
+    Q_OBJECT
+public:
+    struct Context {
+        core::ProgramIni ini;
+        std::string programFolder;     // language files lie there
+        std::string programIniPath;    // memory maps
+        platform::SettingsStore* settings = nullptr;  // recent programs
+        core::ModemFlags* modem = nullptr;
+        core::WorkstationFlags* flags = nullptr;
+        std::function<bool()> waitLoopActive;  // a wait loop of the link is running
+        std::function<void()> closing;         // the close went ahead
+    };
+
+    explicit MDITAVOvisual(Context context, QWidget* parent = nullptr);
+    ~MDITAVOvisual() override;
+
+    // Load: the language, then the recent programs.
+    void MDIForm_Load();
+    // The lists the link engine serves (its own until the engine is there).
+    void SetTelegramLists(core::TelegramLists& lists);
+    core::TelegramLists& Lists() { return *lists_; }
+    // The editor's label tables, once a program has been scanned.
+    void SetProgramLabels(monitor::LabelLookup labels) { labels_ = std::move(labels); }
+    // The link settings window, once it exists.
+    void SetLinkSettingsHandlers(std::function<void()> open, std::function<void()> openToDial);
+
+    QMdiArea* MdiArea() const { return mdi_; }
+    // Another child window of the main window (the link window).
+    QMdiSubWindow* AddChildWindow(QWidget* window);
+    QAction* Item(const std::string& name) const;   // menu item or toolbar button by name/key
+    QLabel* Panel(const std::string& key) const;    // status panel by key
+    QLineEdit* Field(const std::string& name) const; // signal field
+    QCheckBox* ChkSoloEtiquetas() const { return chkSoloEtiquetas_; }
+    // Whether an item may be enabled by the command states; commands whose
+    // windows do not exist yet stay disabled.
+    bool Available(const std::string& name) const { return handlers_.count(name) > 0; }
+    // The state the command rules gave the item, whatever its availability.
+    bool LogicalEnabled(const std::string& name) const;
+    const std::string& ErrorRelayMask() const { return errorRelayMask_; }
+    int DatabaseMode() const { return maps_.DatabaseMode(); }
+
+    // Command states.
+    void VisualizarMenuEditor(bool& editorActive);
+    void VisualizaMenusConexion() override;
+    void VisualizaConexion(bool connected) override;
+
+    // Commands.
+    void Trigger(const std::string& name);        // as a click on a menu item or button
+    void PanelDoubleClicked(const std::string& key);
+    void MSalir_Click();
+    void MGuardarMonitorizacion_Click();
+    void MEtiquetas_Click();
+    void ShowRecentPrograms(const std::string& path);
+
+    // core::MainWindowServices
+    void BParametrosComm_Click() override;
+    void ShowLinkSettingsToDial() override;
+    bool WorkingWithoutConnection() const override;
+    bool MarkWindowError(const std::string& caption, const std::string& text) override;
+    bool RxTxShowsOn() const override { return rxTxOn_; }
+    void SetRxTxPicture(bool on) override;
+    void HideHangUpButton() override;
+    void OpenProgramFromController(const std::string& programName) override;
+
+    // monitor::MonitorHost
+    monitor::WindowTelegrams& Telegrams() override { return *access_; }
+    monitor::MemoryMaps& Maps() override;
+    void SetCurrentController(const std::string& peripheral, const std::string& modelName) override;
+    std::string EditorProgramName() const override;
+    bool LabelsOnly() const override;
+    monitor::LabelLookup ProgramLabels() override { return labels_; }
+    void ApplyLanguage(QObject& window) override;
+    void SetErrorRelayMask(const std::string& mask) override { errorRelayMask_ = mask; }
+    std::string MessageText(const std::string& label) override;
+    std::vector<monitor::FrmDades*> MonitoringWindows() override;
+    monitor::FrmDades* NewMonitoringWindow(const monitor::Box& geometry) override;
+    monitor::Box WindowGeometry(monitor::FrmDades& window) override;
+    void ShowMonitoringWindows() override;
+    void SetWindowSetName(const std::string& name) override;
+    std::string WindowSetName() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class MapsAdapter;
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void BuildHiddenControls();
+    void SetItemEnabled(const std::string& name, bool enabled);
+    void ApplyStates(const CommandStates& states);
+    QAction* AddItem(QMenu* menu, const char* name, const char* caption, const char* initial = "");
+    QLineEdit* AddField(QWidget* parent, const std::string& name);
+    void OnSetNameChanged();
+    void OnClockChanged(int index);
+    void FillWindowList();
+
+    Context context_;
+    std::unique_ptr<MapsAdapter> mapsAdapter_;
+    core::MemoryMapFile maps_;
+    core::TelegramLists ownLists_;
+    core::TelegramLists* lists_ = &ownLists_;
+    std::unique_ptr<monitor::TelegramListsAccess> access_;
+    monitor::LabelLookup labels_;
+    std::string errorRelayMask_;
+    bool rxTxOn_ = false;
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QMenu* windowList_ = nullptr;
+    QCheckBox* chkSoloEtiquetas_ = nullptr;
+    QWidget* picture3_ = nullptr;
+    std::map<std::string, QAction*> items_;
+    std::map<std::string, QLabel*> panels_;
+    std::map<std::string, QLineEdit*> fields_;
+    std::map<std::string, std::function<void()>> handlers_;
+    std::map<std::string, QPixmap> pictures_;
+    std::function<void()> openLinkSettings_, openLinkSettingsToDial_;
+};
+
+}  // namespace tavo::shell

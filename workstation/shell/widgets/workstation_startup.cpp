@@ -1,0 +1,98 @@
+#include "workstation/shell/widgets/workstation_startup.h"
+
+#include <QMdiSubWindow>
+
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "workstation/core/language_file.h"
+#include "workstation/core/link_engine.h"
+#include "workstation/core/message_labels.h"
+#include "workstation/core/serial_control.h"
+#include "workstation/core/widgets/frm_comm.h"
+#include "workstation/monitor/widgets/frm_grava_config_forms.h"
+#include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
+#include "workstation/shell/widgets/mdi_tavo_visual.h"
+
+namespace tavo::shell {
+
+WorkstationStartup::WorkstationStartup(SetChooser chooser) : chooser_(std::move(chooser)), settings_("Tvisual30") {
+    if (!chooser_) {
+        chooser_ = [](monitor::MonitorHost& host) {
+            monitor::FrmGravaConfigForms dialog(host, true);
+            dialog.exec();
+            return dialog.Loaded();
+        };
+    }
+}
+
+WorkstationStartup::~WorkstationStartup() {
+    // The link window and the monitoring windows use the engine and the
+    // main window; they go first.
+    if (main_) {
+        for (QMdiSubWindow* frame : main_->MdiArea()->subWindowList()) delete frame;
+    }
+    frmComm_ = nullptr;
+    engine_.reset();
+    main_.reset();
+}
+
+void WorkstationStartup::RecordVersion() {
+    const platform::Result recorded = core::RecordVersion(settings_, platform::ProgramFolder());
+    if (!recorded) platform::ShowMessage(recorded.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+}
+
+void WorkstationStartup::ReadProgramIni() {
+    core::ResetModemFlags(modem_);
+    // The first-run settings dialog comes with its own window; an empty
+    // language entry then simply leaves the designed texts.
+    core::ReadProgramIni(core::ProgramIniPath(), ini_, [] {});
+    const std::string folder = platform::ProgramFolder();
+    if (ini_.LanguageSet) {
+        // Message texts are the editor's hidden labels: they change with the
+        // language even before the editor window exists.
+        core::ApplyLanguageToMessages(platform::JoinPath(folder, platform::NativePath(ini_.LanguageFile)), core::MessageLabels::Shared());
+    }
+
+    MDITAVOvisual::Context context;
+    context.ini = ini_;
+    context.programFolder = folder;
+    context.programIniPath = core::ProgramIniPath();
+    context.settings = &settings_;
+    context.modem = &modem_;
+    context.flags = &flags_;
+    context.waitLoopActive = [this] { return engine_ && engine_->WaitLoopActive(); };
+    context.closing = [this] {
+        if (frmComm_) frmComm_->SetClosing(true);
+    };
+    main_ = std::make_unique<MDITAVOvisual>(std::move(context));
+    main_->MDIForm_Load();
+
+    comm_ = std::make_unique<core::SerialControl>();
+    dispatcher_ = std::make_unique<monitor::MonitorReplyDispatcher>(*main_);
+    engine_ = std::make_unique<core::LinkEngine>(*comm_, *main_, *dispatcher_, modem_);
+    engine_->SetProgramFolder(folder);
+    main_->SetTelegramLists(engine_->Lists());
+}
+
+bool WorkstationStartup::ChooseWindowSet() {
+    flags_.StartCancelled = true;
+    if (chooser_(*main_)) flags_.StartCancelled = false;
+    return !flags_.StartCancelled;
+}
+
+void WorkstationStartup::ShowMonitoringWindows() { main_->ShowMonitoringWindows(); }
+
+void WorkstationStartup::ShowLinkWindow() {
+    main_->show();
+    frmComm_ = new core::FrmComm(*engine_);
+    main_->ApplyLanguage(*frmComm_);
+    QMdiSubWindow* frame = main_->AddChildWindow(frmComm_);
+    frame->show();
+    engine_->Load(&settings_);
+}
+
+void WorkstationStartup::CreateErrorRelayWindow() {
+    // The error-relay window comes with its own window; nothing to create yet.
+}
+
+}  // namespace tavo::shell

@@ -1,0 +1,64 @@
+#pragma once
+// The whole workstation as it starts: settings, program INI file, main
+// window, link engine and link window, and the window-set choice. Owns
+// every part so that they are torn down in a safe order.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/settings_store.h"
+#include "workstation/core/modem_flags.h"
+#include "workstation/core/program_ini.h"
+#include "workstation/core/startup_sequence.h"
+
+namespace tavo::core {
+class FrmComm;
+class LinkEngine;
+class SerialControl;
+}  // namespace tavo::core
+
+namespace tavo::monitor {
+class MonitorHost;
+class MonitorReplyDispatcher;
+}  // namespace tavo::monitor
+
+namespace tavo::shell {
+
+class MDITAVOvisual;
+
+class WorkstationStartup : public core::StartupSteps {
+public:
+    // Chooses a window set; true when one was loaded. The default shows the
+    // window-set dialog modally.
+    using SetChooser = std::function<bool(monitor::MonitorHost&)>;
+
+    explicit WorkstationStartup(SetChooser chooser = {});
+    ~WorkstationStartup() override;
+
+    void RecordVersion() override;
+    void ReadProgramIni() override;
+    bool ChooseWindowSet() override;
+    void ShowMonitoringWindows() override;
+    void ShowLinkWindow() override;
+    void CreateErrorRelayWindow() override;
+
+    MDITAVOvisual* MainWindow() const { return main_.get(); }
+    core::LinkEngine* Engine() const { return engine_.get(); }
+    core::FrmComm* LinkWindow() const { return frmComm_; }
+    core::WorkstationFlags& Flags() { return flags_; }
+    platform::SettingsStore& Settings() { return settings_; }
+
+private:
+    SetChooser chooser_;
+    platform::SettingsStore settings_;
+    core::WorkstationFlags flags_;
+    core::ModemFlags modem_;
+    core::ProgramIni ini_;
+    std::unique_ptr<core::SerialControl> comm_;
+    std::unique_ptr<MDITAVOvisual> main_;
+    std::unique_ptr<monitor::MonitorReplyDispatcher> dispatcher_;
+    std::unique_ptr<core::LinkEngine> engine_;
+    core::FrmComm* frmComm_ = nullptr;  // a child of the main window
+};
+
+}  // namespace tavo::shell
