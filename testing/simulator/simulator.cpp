@@ -30,6 +30,14 @@ platform::Result Simulator::AddController(const ControllerConfig& config) {
     if (model == nullptr) return platform::Result::Fail("Unknown controller model " + config.model);
     if (config.peripheral < 0 || config.peripheral > 99)
         return platform::Result::Fail("Peripheral " + std::to_string(config.peripheral) + " is outside 0-99");
+    // The identity replies carry these in fixed widths; another width would garble them.
+    const auto digits = [](const std::string& s, std::size_t n, const char* set) {
+        return s.size() == n && s.find_first_not_of(set) == std::string::npos;
+    };
+    if (!digits(config.version, 2, "0123456789"))
+        return platform::Result::Fail("Firmware version " + config.version + " is not two decimal digits");
+    if (!digits(config.bootVersion, 4, "0123456789ABCDEF"))
+        return platform::Result::Fail("Boot version " + config.bootVersion + " is not four hexadecimal digits");
     std::lock_guard<std::mutex> lock(mutex_);
     if (controllers_.count(config.peripheral) != 0)
         return platform::Result::Fail("Peripheral " + std::to_string(config.peripheral) + " is already on the bus");

@@ -36,7 +36,8 @@ public:
     Simulator& operator=(const Simulator&) = delete;
 
     // Before or while running. Refused: an unknown model, a peripheral
-    // outside 0-99 or one already on the bus.
+    // outside 0-99 or one already on the bus, a firmware version that is not
+    // two decimal digits, a boot version that is not four hexadecimal digits.
     platform::Result AddController(const ControllerConfig& config);
     // Runs f on the controller under the simulator's lock; false when no
     // controller has that peripheral.

@@ -40,11 +40,13 @@ TEST_F(SimulatorBusTest, EachControllerAnswersOnlyItsOwnPeripheral) {
     EXPECT_EQ(Ask("/071017;"), "/07907223002C;");
     // Peripheral 09 is not on the bus: 09+10 = 0x19.
     EXPECT_EQ(Ask("/091019;", 300ms), "");
+    ASSERT_TRUE(sim_.WaitForLog(3, 2s));  // a loaded machine may not have read it yet
     EXPECT_EQ(LastVerdict(), "no such peripheral");
 }
 
 TEST_F(SimulatorBusTest, RequestWithBadChecksumIsIgnoredAndLogged) {
     EXPECT_EQ(Ask("/051016;", 300ms), "");
+    ASSERT_TRUE(sim_.WaitForLog(1, 2s));
     EXPECT_EQ(LastVerdict(), "bad checksum");
     EXPECT_EQ(Ask("/051015;"), "/0590361200DD;");
 }
@@ -93,6 +95,29 @@ TEST_F(SimulatorBusTest, StateChangedFromTheTestIsWhatTheLineReads) {
     sim_.WithController(7, [](Controller& c) { c.SetProgramName("PLANTA2"); });
     // "$07PLANTA2 " : 36+48+55 + 80+76+65+78+84+65+50 + 32 = 669 = 0x29D.
     EXPECT_EQ(Ask("$07NAM67\n"), "$07PLANTA2 9D\n");
+}
+
+TEST(SimulatorSetupTest, ControllersThatCouldNotAnswerProperlyAreRefused) {
+    struct Case {
+        const char* what;
+        ControllerConfig config;
+    };
+    const Case table[] = {
+        {"unknown model", {5, "99", "12", "0103", "DEMO", {}}},
+        {"peripheral above 99", {100, "36", "12", "0103", "DEMO", {}}},
+        {"peripheral already on the bus", {5, "72", "12", "0103", "DEMO", {}}},
+        {"version with a point", {6, "36", "1.2", "0103", "DEMO", {}}},
+        {"version of three digits", {6, "36", "123", "0103", "DEMO", {}}},
+        {"boot version with a non-hex digit", {6, "36", "12", "01G3", "DEMO", {}}},
+    };
+    Simulator sim;
+    ASSERT_TRUE(sim.AddController({5, "36", "12", "0103", "DEMO", {}}));
+    for (const Case& c : table) {
+        const platform::Result r = sim.AddController(c.config);
+        EXPECT_FALSE(r) << c.what;
+        EXPECT_FALSE(r.key.empty()) << c.what;
+    }
+    EXPECT_FALSE(sim.WithController(6, [](Controller&) {}));
 }
 
 }  // namespace

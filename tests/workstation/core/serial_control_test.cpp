@@ -93,6 +93,29 @@ TEST_F(SerialControlTest, InputLenLimitsOneRead) {
     EXPECT_EQ(control_.Input(), "");
 }
 
+// The link closes the port from inside the receive event (a lost modem line,
+// going offline): the event source goes away while it is being served.
+TEST_F(SerialControlTest, PortClosedFromTheReceiveEventCanBeOpenedAgain) {
+    int closes = 0;
+    const auto closer = QObject::connect(&control_, &SerialControl::OnComm, [&] {
+        ++closes;
+        control_.SetPortOpen(false);
+    });
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    ASSERT_TRUE(control_.Output("/051015;"));
+    ASSERT_TRUE(RunUntil([&] { return closes > 0; }));
+    EXPECT_FALSE(control_.PortOpen());
+    RunUntil([] { return false; }, 100);  // no event may follow the close
+    EXPECT_EQ(closes, 1);
+    QObject::disconnect(closer);
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    control_.SetInBufferCount(0);  // what was left of the first reply
+    received_.clear();
+    ASSERT_TRUE(control_.Output("/051015;"));
+    ASSERT_TRUE(RunUntil([&] { return received_.find(';') != std::string::npos; }));
+    EXPECT_EQ(received_, "/0590361200DD;");
+}
+
 TEST_F(SerialControlTest, OpeningTwiceIsPortAlreadyOpen) {
     ASSERT_TRUE(control_.SetPortOpen(true));
     EXPECT_EQ(control_.SetPortOpen(true).errorNumber, kErrPortAlreadyOpen);
