@@ -9,8 +9,10 @@ namespace tavo::compiler {
 std::optional<Phase> Compiler::OnPass1() {
     symbols_.Clear();
     textTable_.clear();
-    std::int32_t counter = 0;
-    std::int32_t saved = 0;
+    // Wider than an address: an ORG to the top of the number range (which
+    // pass 2 refuses) must not make the following lines overflow it.
+    std::int64_t counter = 0;
+    std::int64_t saved = 0;
     int interruptState = 0;
     for (const SourceLine& line : sourceLines_) {
         const SplitLine split = SplitSourceLine(line.text);

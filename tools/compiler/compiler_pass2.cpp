@@ -81,7 +81,6 @@ std::optional<Phase> Compiler::OnPass2() {
     for (const SourceLine& line : sourceLines_) {
         const SplitLine split = SplitSourceLine(line.text);
         if (!split.valid) {
-            EmitListingLine(line);
             ReportError("EDIT.Error27.", line);
         } else {
             GenerateLine(ToUpperAnsi(split.word), split, line);

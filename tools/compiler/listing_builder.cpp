@@ -60,15 +60,13 @@ std::size_t SymbolColumnWidth(const SymbolTable& symbols, const std::string& dup
                               const std::string& undefinedText) {
     std::size_t nameWidth = 0;
     std::size_t valueWidth = 0;
+    // A symbol both repeated and undefined widens the column for both
+    // marks, though it shows only the first.
     for (const SymbolEntry& symbol : symbols.Entries()) {
         nameWidth = std::max(nameWidth, symbol.name.size());
-        if (symbol.duplicate) {
-            valueWidth = std::max(valueWidth, duplicateText.size());
-        } else if (symbol.undefined) {
-            valueWidth = std::max(valueWidth, undefinedText.size());
-        } else {
-            valueWidth = std::max(valueWidth, symbol.value.size());
-        }
+        if (symbol.duplicate) valueWidth = std::max(valueWidth, duplicateText.size());
+        if (symbol.undefined) valueWidth = std::max(valueWidth, undefinedText.size());
+        if (!symbol.duplicate && !symbol.undefined) valueWidth = std::max(valueWidth, symbol.value.size());
     }
     return nameWidth + valueWidth + 5;
 }

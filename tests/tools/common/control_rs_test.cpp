@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <functional>
 #include <thread>
 
 #include "testing/simulator/simulator.h"
@@ -273,6 +274,44 @@ TEST_F(ControlRSTest, VanishedDeviceFailsPromptlyAndLinkStillCloses) {
     EXPECT_FALSE(link.LinkTransactTimed(slash_, "10", reply, 60, nullptr));
     EXPECT_EQ(bridge_.Messages().size(), 2u);
     EXPECT_TRUE(link.LinkClose());
+}
+
+TEST_F(ControlRSTest, DeviceVanishingWhileTheReplyIsAwaitedEndsTheExchangeAtOnce) {
+    // The request goes out to a device that is there; it vanishes before it
+    // answers. A failed read taken for silence would re-send into nothing or,
+    // with the clock standing still, wait for ever.
+    using Exchange = std::function<bool(ControlRS&, std::string&)>;
+    const std::pair<const char*, Exchange> cases[] = {
+        {"request and reply", [this](ControlRS& link, std::string& reply) {
+             return link.LinkTransact(slash_, "10", reply);
+         }},
+        {"timed request", [this](ControlRS& link, std::string& reply) {
+             return link.LinkTransactTimed(slash_, "10", reply, 60, nullptr);
+         }},
+    };
+    link_.LinkClose();
+    for (const auto& [what, exchange] : cases) {
+        simulator::Simulator sim;
+        ASSERT_TRUE(sim.AddController({.peripheral = kPeripheral}).ok);
+        ASSERT_TRUE(sim.Start().ok);
+        ASSERT_TRUE(sim.SetFaults(kPeripheral, {.delay = 2s}));
+        ::setenv("TAVO_COM42", sim.SlavePath().c_str(), 1);
+        SteppingClock frozen(0ms);
+        ControlRS link(&bridge_, &frozen);
+        link.Retries = 3;
+        ASSERT_TRUE(link.LinkOpen(kPortIndex, 9600, 0, 8, 0, 5000, -1)) << what;
+        std::thread vanish([&sim] {
+            sim.WaitForLog(1, 5s);
+            sim.Stop();
+        });
+        std::string reply = "untouched";
+        EXPECT_FALSE(exchange(link, reply)) << what;
+        vanish.join();
+        EXPECT_EQ(reply, "untouched") << what;
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNoRespText}) << what;
+        bridge_.ClearMessages();
+        EXPECT_TRUE(link.LinkClose()) << what;
+    }
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"NoRoomForTheEndInstruction", {" TAVO TST0", " LD 1", " LD 2", " LD 3"}, {"Error 20"}, {}},
         ProgramCase{"ProgramLongerThanTheModelAllows", {" TAVO TST0", " LD 1", " LD 2", " LD 3", " LD 4"},
                     {"Error 09"}, {}},
+        ProgramCase{"OrgBeyondEveryAddressIsRefusedAndTheCountGoesOn",
+                    {" TAVO TST1", " ORG 99999999999", " LD 1", " LD 2", " END"}, {"Error 03"}, {}},
         ProgramCase{"OrgBackwardsOrToTheProgramSizeStaysPut", {" TAVO TST1", " LD 1", " ORG 0", " ORG 40", " END"},
                     {"Error 03", "Error 03"}, {}},
         ProgramCase{"ModelWithoutDataFilesOrInterruptRoutine",

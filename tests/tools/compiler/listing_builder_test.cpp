@@ -7,6 +7,16 @@ namespace {
 
 ListingHeaderTexts Texts() { return {"plant.prg", "Compiler TAVO Version 1.00", "2025", "Page", "14/03/2025"}; }
 
+// The listing lines of a symbol list alone, headed "Labels".
+std::vector<std::string> SymbolListLines(SymbolTable& symbols, const std::string& repeated,
+                                         const std::string& undefined) {
+    symbols.Finish();
+    ListingBuilder listing;
+    listing.Reset(Texts());
+    listing.AppendSymbolList(symbols, "Labels", repeated, undefined);
+    return listing.Lines();
+}
+
 TEST(ListingBuilder, PageHeaderPadsTitleAndPageLine) {
     ListingBuilder listing;
     listing.Reset(Texts());
@@ -32,44 +42,54 @@ TEST(ListingBuilder, SixtyCountedLinesBreakAfterTheFiftySeventh) {
     EXPECT_EQ("line 58", lines[4 + 57 + 4]);
 }
 
-TEST(ListingBuilder, SymbolListColumnsFollowLongestNameAndValue) {
+struct SymbolListCase {
+    const char* name;
+    std::vector<SymbolEntry> symbols;  // in definition order: name, value, -, undefined
+    const char* repeated;
+    const char* undefined;
+    std::vector<std::string> expected;
+};
+
+class SymbolListCases : public ::testing::TestWithParam<SymbolListCase> {};
+
+TEST_P(SymbolListCases, ColumnsFollowTheLongestNameAndValueOrMark) {
     SymbolTable symbols;
-    symbols.Add("BETA", "12", false);
-    symbols.Add("A", "5", false);
-    symbols.Finish();
-    ListingBuilder listing;
-    listing.Reset(Texts());
-    listing.AppendSymbolList(symbols, "Labels", "REPEATED", "UNDEFINED");
-    const std::vector<std::string> expected = {"", "", "Labels", "A    = 5   BETA = 12  "};
-    EXPECT_EQ(expected, listing.Lines());
+    for (const SymbolEntry& symbol : GetParam().symbols) symbols.Add(symbol.name, symbol.value, symbol.undefined);
+    EXPECT_EQ(GetParam().expected, SymbolListLines(symbols, GetParam().repeated, GetParam().undefined));
 }
 
-TEST(ListingBuilder, SymbolListMarksDuplicatesAndUndefinedAndWrapsAtEighty) {
-    SymbolTable symbols;
-    symbols.Add("X", "1", false);
-    symbols.Add("X", "2", false);
-    symbols.Add("U", "", true);
-    for (const char* name : {"P1", "P2", "P3", "P4"}) symbols.Add(name, "7", false);
-    symbols.Finish();
-    ListingBuilder listing;
-    listing.Reset(Texts());
-    listing.AppendSymbolList(symbols, "Labels", "REPEATED", "UNDEFINED");
-    // N = 2, V = 9 ("UNDEFINED"), W = 16: five entries make 80, and 80 + 16 exceeds 80.
-    const std::string p = std::string(10, ' ');  // "P1 = 7" is 6 of 16
-    const std::vector<std::string> expected = {
-        "", "", "Labels",
-        "P1 = 7" + p + "P2 = 7" + p + "P3 = 7" + p + "P4 = 7" + p + "U  = UNDEFINED  ",
-        "X  = REPEATED   X  = REPEATED   "};
-    EXPECT_EQ(expected, listing.Lines());
-}
+const std::string kTen(10, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SymbolListCases,
+    ::testing::Values(
+        // N = 4, V = 2, W = 11.
+        SymbolListCase{"TwoPlainSymbols",
+                       {{"BETA", "12"}, {"A", "5"}},
+                       "REPEATED",
+                       "UNDEFINED",
+                       {"", "", "Labels", "A    = 5   BETA = 12  "}},
+        // N = 2, V = 9 ("UNDEFINED"), W = 16: five entries make 80, and 80 + 16 exceeds 80.
+        SymbolListCase{"MarksAndWrapAtEighty",
+                       {{"X", "1"}, {"X", "2"}, {"U", "", false, true}, {"P1", "7"}, {"P2", "7"}, {"P3", "7"},
+                        {"P4", "7"}},
+                       "REPEATED",
+                       "UNDEFINED",
+                       {"", "", "Labels",
+                        "P1 = 7" + kTen + "P2 = 7" + kTen + "P3 = 7" + kTen + "P4 = 7" + kTen + "U  = UNDEFINED  ",
+                        "X  = REPEATED   X  = REPEATED   "}},
+        // N = 1, V = 9: the undefined mark widens the column though no
+        // symbol shows it, W = 15.
+        SymbolListCase{"RepeatedAndUndefinedWidensForBothMarks",
+                       {{"X", "", false, true}, {"X", "", false, true}, {"A", "5"}},
+                       "R",
+                       "UNDEFINED",
+                       {"", "", "Labels", "A = 5" + kTen + "X = R" + kTen + "X = R" + kTen}}),
+    [](const ::testing::TestParamInfo<SymbolListCase>& info) { return info.param.name; });
 
 TEST(ListingBuilder, EmptySymbolTableAddsNothing) {
     SymbolTable symbols;
-    symbols.Finish();
-    ListingBuilder listing;
-    listing.Reset(Texts());
-    listing.AppendSymbolList(symbols, "Labels", "R", "U");
-    EXPECT_TRUE(listing.Lines().empty());
+    EXPECT_TRUE(SymbolListLines(symbols, "R", "U").empty());
 }
 
 }  // namespace
