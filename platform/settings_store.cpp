@@ -8,6 +8,20 @@
 #include "platform/folders.h"
 
 namespace tavo::platform {
+namespace {
+
+// A profile value loses its outer blanks and one pair of outer quotes when it
+// is read; the registry gives back exactly what was stored. Such a value is
+// therefore stored inside quotes, which the reading takes off again.
+std::string AsStored(const std::string& value) {
+    if (value.empty()) return value;
+    const auto looseEnd = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    if (!quoted && !looseEnd(value.front()) && !looseEnd(value.back())) return value;
+    return '"' + value + '"';
+}
+
+}  // namespace
 
 std::string SettingsFolder() {
     // A relative XDG_CONFIG_HOME is invalid and ignored, as the convention says.
@@ -61,7 +75,7 @@ long SettingsStore::GetInt(const std::string& section, const std::string& name, 
 }
 
 Result SettingsStore::SetString(const std::string& section, const std::string& name, const std::string& value) {
-    return Change([&](IniFile& ini) { ini.SetString(section, name, value); });
+    return Change([&](IniFile& ini) { ini.SetString(section, name, AsStored(value)); });
 }
 
 Result SettingsStore::SetInt(const std::string& section, const std::string& name, long value) {

@@ -70,6 +70,33 @@ TEST_F(SettingsStoreTest, ValuesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(reader.GetInt("Modelo01", "Missing", -3), -3);
 }
 
+// The registry gives back what was stored, blanks and quotes included.
+TEST_F(SettingsStoreTest, ValuesReadBackExactlyAsStored) {
+    struct Case {
+        std::string value;
+        std::string read;
+        std::string line;  // as it stands in the file
+    };
+    const Case cases[] = {
+        {"AT&F E0", "AT&F E0", "IniModem=AT&F E0"},
+        {"AT&F ", "AT&F ", "IniModem=\"AT&F \""},
+        {"  9600,n,7,1", "  9600,n,7,1", "IniModem=\"  9600,n,7,1\""},
+        {"\"C:\\PRG\\uno.prg\"", "\"C:\\PRG\\uno.prg\"", "IniModem=\"\"C:\\PRG\\uno.prg\"\""},
+        {"\"", "\"", "IniModem=\""},
+        {"a\"b\"", "a\"b\"", "IniModem=a\"b\""},
+        {"ATZ\r\n", "ATZ  ", "IniModem=\"ATZ  \""},  // a line break cannot split the line
+        {"", "", "IniModem="},
+    };
+    for (const auto& c : cases) {
+        SettingsStore writer("Tvisual30");
+        ASSERT_TRUE(writer.SetString("CommTAVO", "IniModem", c.value));
+        EXPECT_EQ(FileText("Tvisual30"), "[CommTAVO]\r\n" + c.line + "\r\n") << c.value;
+        SettingsStore reader("Tvisual30");
+        EXPECT_EQ(reader.GetString("CommTAVO", "IniModem", "(none)"), c.read) << c.value;
+        EXPECT_EQ(writer.GetString("CommTAVO", "IniModem", "(none)"), c.read) << c.value;
+    }
+}
+
 TEST_F(SettingsStoreTest, AWriteKeepsWhatAnotherProcessSavedMeanwhile) {
     SettingsStore first("TSET");
     SettingsStore second("TSET");
