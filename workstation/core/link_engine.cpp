@@ -486,6 +486,9 @@ void LinkEngine::SendAfterReply() {
             AdvanceQueuePastReset();
             badReplyCount_ = 1;
         }
+        // A reset that emptied the queue awaits no reply: the cycle goes on
+        // at once.
+        if (lists_.Mode == PollMode::Fixes) ProximTelegrama();
         return;
     }
     if (!lists_.QueuePending()) {

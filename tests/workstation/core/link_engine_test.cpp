@@ -101,14 +101,32 @@ TEST_F(LinkTest, ResetTelegramIsNotAwaitedAndLeavesTheQueueServedAtOnce) {
     // Sent, and nothing answered yet: the queue is already empty.
     EXPECT_FALSE(engine->Lists().QueuePending());
     EXPECT_EQ(engine->Lists().Mode, PollMode::Fixes);
-    ASSERT_TRUE(WaitForTelegrams(3));
+    ASSERT_TRUE(WaitForTelegrams(4));
     auto got = Received();
-    got.resize(3);
-    EXPECT_EQ(got, (std::vector<std::string>{kA, reset, kA}));
+    got.resize(4);
+    EXPECT_EQ(got, (std::vector<std::string>{kA, reset, kA, kA}));
     int resets = 0;
     sim.WithController(5, [&](simulator::Controller& c) { resets = c.Resets(); });
     EXPECT_EQ(resets, 1);
-    // The reply time-out after a reset is logged with the reset as the last telegram.
+    // The queue emptied by the reset, the cycle went on without a time-out.
+    EXPECT_FALSE(EventLogHas(Label("LblAgotoTiempo"))) << engine->EventLog().Text();
+}
+
+TEST_F(LinkTest, AResetWithEntriesQueuedBehindItWaitsOutOneTimeout) {
+    engine->Lists().AppendCyclic(Entry(kA, "W1"));
+    engine->Load(nullptr);
+    const std::string reset = protocol::AddChecksum("/0511FF");
+    const std::string query = protocol::AddChecksum("/0710");
+    engine->Lists().AppendOneShot(Entry(reset, "", "Reset del TAVO amb número de perifèric 05"));
+    engine->Lists().AppendOneShot(Entry(query, "W2", "ModelQuery"));
+    ASSERT_TRUE(WaitForTelegrams(4));
+    auto log = sim.Log();
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < 4; ++i) got.push_back(log[i].telegram);
+    EXPECT_EQ(got, (std::vector<std::string>{kA, reset, query, kA}));
+    // The entry behind the reset goes out at the reset's time-out, which is
+    // logged with the reset as the last telegram.
+    EXPECT_GE(log[2].at - log[1].at, std::chrono::milliseconds(kTimeoutMs / 2));
     EXPECT_TRUE(EventLogHas(Label("LblNoRespoTrama") + reset));
 }
 

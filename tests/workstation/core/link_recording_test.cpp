@@ -27,14 +27,25 @@ std::string ReadAll(const std::string& path) {
     return bytes;
 }
 
-TEST_F(LinkTest, RecordsEveryReplyAndTheInvalidOneInTheChosenFile) {
+// A link whose clock stands still, recording into a fresh folder.
+class LinkRecordingTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        UseClock(FixedClock());
+    }
+    static simulator::Faults BadChecksum() {
+        simulator::Faults faults;
+        faults.badChecksum = true;
+        return faults;
+    }
     QTemporaryDir dir;
     const std::string path = dir.filePath("linea.LEC").toStdString();
-    UseClock(FixedClock());
-    simulator::Faults faults;
-    faults.badChecksum = true;
+};
+
+TEST_F(LinkRecordingTest, RecordsEveryReplyAndTheInvalidOneInTheChosenFile) {
     engine->SetRecording(true, path);
-    PollWithFaultyReply(kA, faults);
+    PollWithFaultyReply(kA, BadChecksum());
     ASSERT_TRUE(WaitUntil([&] { return dispatcher.calls.size() >= 1; }));
     engine->SetRecording(false, path);
     const std::string file = ReadAll(path);
@@ -58,9 +69,41 @@ TEST_F(LinkTest, RecordsEveryReplyAndTheInvalidOneInTheChosenFile) {
     EXPECT_EQ(file.substr(firstEnd + 2, expected.size()), expected);
 }
 
-TEST_F(LinkTest, RecordsIntoTheDaysFileInTheProgramFolderWhenNoFileWasChosen) {
-    QTemporaryDir dir;
-    UseClock(FixedClock());
+TEST_F(LinkRecordingTest, AOneShotEntryThatKeepsAnsweringInvalidlyIsRecordedAndDroppedPastTheAttempts) {
+    simulator::Faults faults = BadChecksum();
+    faults.replies = 4;
+    sim.SetFaults(7, faults);
+    engine->Lists().AppendCyclic(Entry(kA, "W1"));
+    engine->SetRecording(true, path);
+    engine->Load(nullptr);
+    engine->QueueManualTelegram("/0717000002", true);
+    const std::string manual = protocol::AddChecksum("/0717000002");
+    ASSERT_TRUE(WaitForTelegrams(6));
+    engine->SetRecording(false, path);
+    auto got = Received();
+    got.resize(6);
+    // Resent at once after each invalid reply, without an attempt counted;
+    // dropped when the invalid replies pass the three attempts.
+    EXPECT_EQ(got, (std::vector<std::string>{kA, manual, manual, manual, manual, kA}));
+    EXPECT_FALSE(engine->Lists().QueuePending());
+
+    const std::string file = ReadAll(path);
+    const std::string stamp = "05/01/2024 13:04:05";
+    const std::string marker = "\"1S> " + manual;
+    const std::size_t at = file.find(marker);
+    ASSERT_NE(at, std::string::npos) << file;
+    const std::size_t replyStart = at + marker.size();
+    const std::string badReply = file.substr(replyStart, file.find('"', replyStart) - replyStart);
+    const auto& labels = MessageLabels::Shared();
+    const std::string retry = "\"Se ha recibido una respuesta incorrecta del PLC: " + badReply + " Reintents 3 (" +
+                              stamp + ")\r\n\"\r\n";
+    const std::string givenUp = "\"" + labels.Text("LblRespuestaIncorrecta") + badReply + labels.Text("LblReintentos") +
+                                "4" + labels.Text("LblSePasaProTe") + " (" + stamp + ")\r\n\"\r\n";
+    EXPECT_NE(file.find(retry), std::string::npos) << file;
+    EXPECT_NE(file.find(givenUp), std::string::npos) << file;
+}
+
+TEST_F(LinkRecordingTest, RecordsIntoTheDaysFileInTheProgramFolderWhenNoFileWasChosen) {
     engine->Lists().AppendCyclic(Entry(kA, "W1"));
     engine->SetProgramFolder(dir.path().toStdString());
     engine->SetRecording(true, "");

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -118,6 +120,20 @@ TEST_F(FrmCommTest, ClosingOnlyMinimisesUntilTheProgramCloses) {
     QCloseEvent accepted;
     QApplication::sendEvent(form.get(), &accepted);
     EXPECT_TRUE(accepted.isAccepted());
+}
+
+TEST_F(FrmCommTest, ItsCloseBoxInTheMainWindowMinimisesItsFrame) {
+    QMdiArea area;
+    area.resize(800, 600);
+    FrmComm* child = form.release();
+    QMdiSubWindow* frame = area.addSubWindow(child);
+    area.show();
+    frame->show();
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isMinimized());
+    EXPECT_TRUE(frame->isVisible());
+    child->SetClosing(true);
+    EXPECT_TRUE(frame->close());
 }
 
 TEST_F(FrmCommTest, ShowsAManualReplyLineWholeOnDoubleClickAndClearsTheList) {
