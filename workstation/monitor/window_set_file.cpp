@@ -112,14 +112,16 @@ platform::Result ReadSetFile(const std::string& path, std::vector<std::string>& 
     return platform::Result::Ok();
 }
 
-platform::Result WriteSetFile(const std::string& path, const std::vector<std::string>& lines) {
+platform::Result WriteSetFile(const std::string& path, const std::vector<std::string>& lines, SetFileEnd end) {
+    std::size_t count = lines.size();
     // Trailing empty lines are folded into the one that closes the file, so
     // that saving a set again and again does not grow the file.
-    std::size_t count = lines.size();
-    while (count > 0 && lines[count - 1].empty()) --count;
+    if (end == SetFileEnd::ClosingEmptyLine) {
+        while (count > 0 && lines[count - 1].empty()) --count;
+    }
     std::string bytes;
     for (std::size_t i = 0; i < count; ++i) bytes += lines[i] + "\r\n";
-    bytes += "\r\n";
+    if (end == SetFileEnd::ClosingEmptyLine) bytes += "\r\n";
     return platform::WriteFileAtomic(path, bytes);
 }
 

@@ -38,8 +38,13 @@ std::vector<std::string> WithoutSet(const std::vector<std::string>& lines, std::
 // `missingIsEmpty`, else a failure with error number 53.
 platform::Result ReadSetFile(const std::string& path, std::vector<std::string>& lines, bool missingIsEmpty);
 
-// Writes the lines with CR LF, ending the file with exactly one empty line,
-// through a temporary file, so a failed write leaves the old file whole.
-platform::Result WriteSetFile(const std::string& path, const std::vector<std::string>& lines);
+// How a rewritten file ends: a save closes it with exactly one empty line;
+// a delete writes back the kept lines as they stand.
+enum class SetFileEnd { ClosingEmptyLine, KeptLines };
+
+// Writes the lines with CR LF through a temporary file, so a failed write
+// leaves the old file whole.
+platform::Result WriteSetFile(const std::string& path, const std::vector<std::string>& lines,
+                              SetFileEnd end = SetFileEnd::ClosingEmptyLine);
 
 }  // namespace tavo::monitor

@@ -82,6 +82,24 @@ TEST_F(WindowSetDiskTest, WritesCrLfLinesAndOneClosingEmptyLine) {
     EXPECT_EQ(Bytes(), "[A]\r\nx|y\r\n\r\n");
 }
 
+TEST_F(WindowSetDiskTest, DeletingWritesBackTheKeptLinesAsTheyStand) {
+    struct Case {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"[A]\r\na\r\n\r\n[B]\r\nb\r\n", "[B]\r\nb\r\n"},
+        {"[A]\r\na\r\n\r\n[B]\r\nb\r\n\r\n", "[B]\r\nb\r\n\r\n"},
+        {"[B]\r\nb\r\n\r\n[A]\r\na\r\n", "[B]\r\nb\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::WriteFileAtomic(path_, c.before));
+        Lines lines;
+        ASSERT_TRUE(ReadSetFile(path_, lines, false));
+        ASSERT_TRUE(WriteSetFile(path_, WithoutSet(lines, "a"), SetFileEnd::KeptLines));
+        EXPECT_EQ(Bytes(), c.after) << c.before;
+    }
+}
+
 TEST_F(WindowSetDiskTest, AMissingFileIsEmptyOnlyWhereASaveMayCreateIt) {
     Lines lines{"stale"};
     EXPECT_TRUE(ReadSetFile(path_, lines, true));

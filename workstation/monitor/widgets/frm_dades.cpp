@@ -71,6 +71,7 @@ FrmDades::FrmDades(MonitorHost& host, QWidget* parent) : QWidget(parent), host_(
     BComanda_->setObjectName("BComanda");
     BComanda_->setGeometry(Px(2745), 0, Px(240), Px(255));
     BComanda_->setToolTip(ToQt("Refresca los datos de la ventana"));
+    BComanda_->installEventFilter(this);
     BComanda_->hide();
     LRegistres_ = new QListWidget(this);
     LRegistres_->setObjectName("LRegistres");
@@ -222,7 +223,9 @@ void FrmDades::ApplyFirst(long first, bool keepLastText) {
 }
 
 void FrmDades::ApplyTypedFirst() {
-    if (Polled() && !RefreshByClick()) LoadModelMap();
+    // A polled window is one with a cyclic entry, whether its box is checked
+    // or not at this moment.
+    if (!RefreshByClick()) LoadModelMap();
     ApplyFirst(LeadingNumber(Text(TRegDown_)), false);
 }
 

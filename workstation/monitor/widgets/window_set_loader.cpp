@@ -85,7 +85,7 @@ bool DeleteWindowSet(MonitorHost&, const std::string& name) {
     const std::string path = WindowSetFilePath();
     std::vector<std::string> file;
     platform::Result result = ReadSetFile(path, file, false);
-    if (result) result = WriteSetFile(path, WithoutSet(file, name));
+    if (result) result = WriteSetFile(path, WithoutSet(file, name), SetFileEnd::KeptLines);
     if (!result) ShowFailure(result);
     return result.ok;
 }

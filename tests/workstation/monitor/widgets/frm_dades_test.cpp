@@ -1,6 +1,8 @@
 #include "workstation/monitor/widgets/frm_dades.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -36,6 +38,7 @@ const char* const kSets =
     "36|P01|T0|L0|H3000|W3600|REG_RELAYS-16-23|S|Reles|PRG-PLANTA|E2P-N|/|N\r\n"
     "36|P01|T0|L3700|H3000|W3600|REG_EEPROMF-100-101|N|Eeprom|PRG-/|E2P-S|/|N\r\n"
     "36|P01|T3100|L0|H3000|W5000|REG_Relays-1000-1015|S|E8S8\\n0|PRG-/|E2P-N|8-8|S\r\n"
+    "72|P02|T3100|L5100|H3000|W3600|REG_INTEGERS-100-103|S|Enteros72|PRG-/|E2P-N|/|N\r\n"
     "\r\n";
 
 class FrmDadesTest : public ::testing::Test {
@@ -119,6 +122,27 @@ TEST_F(FrmDadesTest, PollingSwitchAndAnyKeyTurnPollingBackOn) {
     EXPECT_TRUE(Entry("Reles")->NotMonitored);
 }
 
+TEST_F(FrmDadesTest, LeavingTheFirstRegisterBoxLoadsTheModelOfAPolledWindowOnly) {
+    // The current memory map shows in the database mode: TAVO36 "SI" is 1,
+    // TAVO72 "EXT" is 2.
+    FrmDades* other = Window("Enteros72");
+    ASSERT_NE(other, nullptr);
+    FrmDades* relays = Window("Reles");
+    relays->findChild<QCheckBox*>("ChkMonitoritzar")->click();  // polled, but not polled now
+    struct Case {
+        const char* caption;
+        int mode;
+    } cases[] = {{"Reles", 1}, {"Eeprom", 2}};
+    for (const Case& c : cases) {
+        other->Activate();
+        ASSERT_EQ(main_->DatabaseMode(), 2);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(Box(Window(c.caption), "TRegDown"), &out);
+        EXPECT_EQ(main_->DatabaseMode(), c.mode) << c.caption;
+    }
+    EXPECT_FALSE(relays->findChild<QCheckBox*>("ChkMonitoritzar")->isChecked()) << "only keys turn polling on";
+}
+
 TEST_F(FrmDadesTest, RefreshByClickWindowsUseTheirButtonNotTheCyclicList) {
     FrmDades* eeprom = Window("Eeprom");
     ASSERT_NE(eeprom, nullptr);
@@ -130,6 +154,13 @@ TEST_F(FrmDadesTest, RefreshByClickWindowsUseTheirButtonNotTheCyclicList) {
     EXPECT_EQ(Entry("Eeprom"), nullptr);
     // 01 + 1B + 00 + 66 + 02 = 0x84
     EXPECT_EQ(eeprom->findChild<QWidget*>("BComanda")->property("Tag").toString().toStdString(), "/011B006602" "84;");
+    // The button keeps the focus after a click; the window still sees the keys first.
+    main_->show();
+    eeprom->findChild<QWidget*>("BComanda")->setFocus();
+    QTest::keyClick(eeprom->findChild<QWidget*>("BComanda"), Qt::Key_Down);
+    EXPECT_EQ(Box(eeprom, "TRegDown")->text(), "103");
+    QTest::keyClick(eeprom->findChild<QWidget*>("BComanda"), Qt::Key_Up);
+    EXPECT_EQ(Box(eeprom, "TRegDown")->text(), "102");
 }
 
 TEST_F(FrmDadesTest, ExpansionCardsShowInputsAndOutputsSideBySide) {

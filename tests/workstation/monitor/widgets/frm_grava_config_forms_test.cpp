@@ -153,8 +153,8 @@ TEST_F(WindowSetDialogTest, DeletingAsksFirstAndKeepsTheNextSetWhole) {
     EXPECT_EQ(env_.Bytes("TvisualDef.INI"),
               "[Vacia]\r\n"
               "[Horno]\r\n"
-              "72|P02|T0|L0|H3000|W3600|TIM-400-401|S|Tiempos|PRG-HORNO|E2P-N|/|N\r\n"
-              "\r\n");
+              "72|P02|T0|L0|H3000|W3600|TIM-400-401|S|Tiempos|PRG-HORNO|E2P-N|/|N\r\n")
+        << "a delete writes back the kept lines, and adds no empty line of its own";
     EXPECT_EQ(dialog.findChild<QListWidget*>("LNoms")->count(), 2);
     EXPECT_TRUE(dialog.findChild<QLineEdit*>("TNom")->text().isEmpty());
 }
