@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
+#include "platform/line_break_marks.h"
 #include "platform/message_box.h"
 
 namespace tavo::tools {
@@ -45,20 +46,6 @@ std::vector<std::string> CandidatePaths(const std::string& fileName) {
     return paths;
 }
 
-std::string ExpandLineBreaks(std::string_view text) {
-    std::string expanded;
-    expanded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            expanded += '\n';
-            ++i;
-        } else {
-            expanded += text[i];
-        }
-    }
-    return expanded;
-}
-
 }  // namespace
 
 bool LoadLanguageFile(const std::string& fileName) {
@@ -92,7 +79,7 @@ std::string LookupText(std::string_view key) {
         const std::size_t arrow = line.find(kArrow);
         if (arrow == std::string::npos) continue;
         if (std::string_view(line).substr(0, arrow) == key) {
-            return ExpandLineBreaks(std::string_view(line).substr(arrow + kArrow.size()));
+            return platform::ExpandLineBreakMarks(std::string_view(line).substr(arrow + kArrow.size()), "\n");
         }
     }
     return {};

@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/line_break_marks.h"
 #include "workstation/core/message_labels.h"
 
 namespace tavo::core {
@@ -20,20 +21,6 @@ constexpr int kErrNoSuchControl = 730;
 std::string Upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string WithLineBreaks(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
-            out += "\r\n";
-            ++i;
-        } else {
-            out += line[i];
-        }
-    }
     return out;
 }
 
@@ -88,7 +75,7 @@ std::string ControlArrayName(std::string_view name, int index) {
 LanguageLines ReadLanguageLines(std::string_view fileText, std::string_view formName) {
     LanguageLines result;
     for (const std::string& raw : platform::SplitLines(fileText)) {
-        const std::string line = WithLineBreaks(raw);
+        const std::string line = platform::ExpandLineBreakMarks(raw, "\r\n");
         const std::size_t dot = line.find('.');
         if (dot == std::string::npos) continue;
         if (std::string_view(line).substr(0, dot) != formName) continue;
