@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/ascii_case.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -18,19 +20,16 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool SameName(std::string_view a, std::string_view b) {
     a = Trim(a);
     b = Trim(b);
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    return EqualsIgnoreAsciiCase(a, b);
 }
 
 struct FoldedLess {
     bool operator()(const std::string& a, const std::string& b) const {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) { return FoldCase(x) < FoldCase(y); });
+                                            [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
     }
 };
 

@@ -1,8 +1,8 @@
 #include "testing/simulator/controller.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/ascii_case.h"
 #include "testing/simulator/telegram_frame.h"
 
 namespace tavo::simulator {
@@ -12,11 +12,7 @@ constexpr std::string_view kRelayLetters = "BDOLAS";
 constexpr int kMaxFieldBatch = 15;
 constexpr int kMaxBlockBytes = 64;
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
+std::string Upper(std::string_view s) { return platform::AsciiUpper(s); }
 
 std::string Decimal2(int v) {
     return std::string {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10)};

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/line_break_marks.h"
@@ -18,11 +19,7 @@ constexpr int kErrInvalidArgument = 5;
 constexpr int kErrNoSuchProperty = 438;
 constexpr int kErrNoSuchControl = 730;
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string Upper(std::string_view text) { return platform::AsciiUpper(text); }
 
 // The tool-tip and description markers are followed by one letter ("$TP"),
 // so the marker's three characters close the text.

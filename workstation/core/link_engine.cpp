@@ -1,9 +1,9 @@
 #include "workstation/core/link_engine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
@@ -42,10 +42,7 @@ constexpr LineErrorText kLineErrors[] = {
     {comEventDCB, "Error inesperado al recibir DCB"},
 };
 
-std::string Upper(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+std::string Upper(std::string_view text) { return platform::AsciiUpper(text); }
 
 std::string SecondsText(double seconds) {
     char buf[32];

@@ -1,9 +1,9 @@
 #include "workstation/core/program_ini.h"
 
 #include <algorithm>
-#include <cctype>
 #include <sys/stat.h>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
@@ -13,10 +13,7 @@
 namespace tavo::core {
 namespace {
 
-std::string Upper(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+std::string Upper(std::string_view text) { return platform::AsciiUpper(text); }
 
 std::string Trim(const std::string& text) {
     std::size_t b = text.find_first_not_of(" \t");

@@ -1,14 +1,10 @@
 #include "workstation/monitor/text_case.h"
 
-#include <cctype>
+#include "platform/ascii_case.h"
 
 namespace tavo::monitor {
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string Upper(std::string_view text) { return platform::AsciiUpper(text); }
 
 std::string Trim(std::string_view text) {
     const auto begin = text.find_first_not_of(' ');

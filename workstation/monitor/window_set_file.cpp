@@ -1,23 +1,15 @@
 #include "workstation/monitor/window_set_file.h"
 
-#include <cctype>
 #include <cerrno>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 
 namespace tavo::monitor {
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+bool EqualNoCase(std::string_view a, std::string_view b) { return platform::EqualsIgnoreAsciiCase(a, b); }
 
 bool StartsSection(const std::string& line) { return !line.empty() && line.front() == '['; }
 
