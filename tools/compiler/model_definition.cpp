@@ -58,7 +58,12 @@ platform::Result ApplyHeader(HeaderKey key, std::string_view value, std::size_t 
             model.programLines = number;
             break;
         case HeaderKey::TextLines: model.textLines = number; break;
-        case HeaderKey::TextLength: model.textLength = number; break;
+        case HeaderKey::TextLength:
+            // Every text record is padded to this length: a corrupt value
+            // must not make each record gigabytes long.
+            if (number < 0 || number > kMaxTextLength) return LineFault(lineNumber, "LONGITUD TEXTOS");
+            model.textLength = number;
+            break;
         case HeaderKey::Identifier: model.objectHeader = std::string(TrimBlanks(value)); break;
         case HeaderKey::DataFiles: {
             const std::string_view word = TrimLeadingBlanks(value);

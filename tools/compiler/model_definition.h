@@ -20,6 +20,7 @@ constexpr int kInstructionSlots = 100;
 
 // Addresses are written as four hex digits, so no area reaches beyond them.
 constexpr std::int32_t kMaxProgramLines = 0x10000;
+constexpr std::int32_t kMaxTextLength = 0xFFFF;
 
 enum class OperandKind : std::int32_t { Float = 3, Address = 4 };
 

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, ModelFaultCases,
                                            FaultCase{"5,X,3\r\n", 1}, FaultCase{"5,X,-1\r\n", 1},
                                            FaultCase{"LINEAS PROGRAMA=65537\r\n", 1},
                                            FaultCase{"LINEAS PROGRAMA=-1\r\n", 1},
-                                           FaultCase{"\r\nINTERRUPCI\xD3N FINAL=70000\r\n", 2}));
+                                           FaultCase{"\r\nINTERRUPCI\xD3N FINAL=70000\r\n", 2},
+                                           FaultCase{"LONGITUD TEXTOS=99999999999\r\n", 1},
+                                           FaultCase{"LONGITUD TEXTOS=-5\r\n", 1}));
 
 }  // namespace
 }  // namespace tavo::compiler
