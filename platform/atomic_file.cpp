@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/folders.h"
+
 namespace tavo::platform {
 namespace {
 
@@ -39,13 +41,6 @@ Result WriteAll(int fd, std::string_view bytes, const std::string& path) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return Result::Ok();
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 // The rename is only durable once the folder entry is on disk; a folder
@@ -92,7 +87,7 @@ Result WriteFileAtomic(const std::string& requestedPath, std::string_view bytes)
         ::unlink(temp.c_str());
         return result;
     }
-    SyncFolder(FolderOf(path));
+    SyncFolder(ParentFolder(path));
     return result;
 }
 

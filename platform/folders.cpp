@@ -36,9 +36,7 @@ std::string ProgramFolder() {
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return ".";
     buffer.resize(static_cast<std::size_t>(n));
-    const auto slash = buffer.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : buffer.substr(0, slash);
+    return ParentFolder(buffer);
 }
 
 std::string NativePath(const std::string& storedPath) {
@@ -54,6 +52,12 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     if (joined != "/") joined += '/';
     if (nameStart != std::string::npos) joined += name.substr(nameStart);
     return joined;
+}
+
+std::string ParentFolder(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 Result EnsureFolder(const std::string& folder) {

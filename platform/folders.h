@@ -18,6 +18,10 @@ std::string NativePath(const std::string& storedPath);
 // Joins a folder and a name with exactly one '/'.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// The folder part of a path: "." for a bare name, "/" for a name at the
+// root. No trailing slash.
+std::string ParentFolder(const std::string& path);
+
 // Creates a folder and any missing parents; an existing folder is success.
 // A failure names the folder and the system's reason.
 Result EnsureFolder(const std::string& folder);

@@ -111,6 +111,8 @@ Result SerialPort::Fail(int err, const std::string& what) const {
     return Result::Fail(what, err, std::strerror(err));
 }
 
+Result SerialPort::NotOpen() const { return Fail(EBADF, "The serial port is not open"); }
+
 Result SerialPort::DeviceGone() const {
     return Fail(EIO, "The serial device " + path_ + " went away (unplugged or closed by the other side)");
 }
@@ -160,7 +162,7 @@ Result SerialPort::Open(const std::string& devicePath, const SerialSettings& set
 }
 
 Result SerialPort::Configure(const SerialSettings& settings) {
-    if (!IsOpen()) return Fail(EBADF, "The serial port is not open");
+    if (!IsOpen()) return NotOpen();
     if (!ValidSettings(settings)) return Fail(EINVAL, "Invalid serial settings for " + path_);
     termios old {};
     if (::tcgetattr(fd_, &old) != 0) return errno == EIO ? DeviceGone() : Fail(errno, "Cannot read the settings of " + path_);
@@ -203,7 +205,7 @@ void SerialPort::Close() {
 }
 
 Result SerialPort::Write(std::string_view bytes, int timeoutMs) {
-    if (!IsOpen()) return Fail(EBADF, "The serial port is not open");
+    if (!IsOpen()) return NotOpen();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -226,7 +228,7 @@ Result SerialPort::Write(std::string_view bytes, int timeoutMs) {
 }
 
 Result SerialPort::Drain() {
-    if (!IsOpen()) return Fail(EBADF, "The serial port is not open");
+    if (!IsOpen()) return NotOpen();
     while (::tcdrain(fd_) != 0) {
         if (errno == EINTR) continue;
         return errno == EIO ? DeviceGone() : Fail(errno, "Cannot drain " + path_);
@@ -235,7 +237,7 @@ Result SerialPort::Drain() {
 }
 
 Result SerialPort::Read(std::string& out, std::size_t maxBytes, int firstByteTimeoutMs, int interCharTimeoutMs) {
-    if (!IsOpen()) return Fail(EBADF, "The serial port is not open");
+    if (!IsOpen()) return NotOpen();
     std::size_t taken = 0;
     int wait = firstByteTimeoutMs;
     const auto firstDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait < 0 ? 0 : wait);
@@ -274,7 +276,7 @@ std::size_t SerialPort::OutQueue() const {
 }
 
 Result SerialPort::Purge(bool receive, bool transmit) {
-    if (!IsOpen()) return Fail(EBADF, "The serial port is not open");
+    if (!IsOpen()) return NotOpen();
     if (!receive && !transmit) return Result::Ok();
     const int which = receive && transmit ? TCIOFLUSH : (receive ? TCIFLUSH : TCOFLUSH);
     if (::tcflush(fd_, which) != 0) return errno == EIO ? DeviceGone() : Fail(errno, "Cannot purge " + path_);
@@ -282,7 +284,7 @@ Result SerialPort::Purge(bool receive, bool transmit) {
 }
 
 Result SerialPort::SetModemLine(int line, bool on) {
-    if (!IsOpen()) return Fail(EBADF, "The serial port is not open");
+    if (!IsOpen()) return NotOpen();
     int bits = line;
     if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bits) == 0) return Result::Ok();
     const int err = errno;

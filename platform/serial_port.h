@@ -89,6 +89,7 @@ public:
 
 private:
     Result Fail(int err, const std::string& what) const;
+    Result NotOpen() const;
     Result DeviceGone() const;
     Result SetModemLine(int line, bool on);
 

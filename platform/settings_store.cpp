@@ -56,8 +56,7 @@ Result SettingsStore::Change(const std::function<void(IniFile&)>& change) {
     IniFile fresh(ini_.Path());
     if (Result loaded = fresh.Load(); !loaded) return loaded;
     change(fresh);
-    const std::string& path = ini_.Path();
-    if (Result folder = EnsureFolder(path.substr(0, path.rfind('/'))); !folder) return folder;
+    if (Result folder = EnsureFolder(ParentFolder(ini_.Path())); !folder) return folder;
     if (Result saved = fresh.Save(); !saved) return saved;
     ini_ = std::move(fresh);
     return Result::Ok();

@@ -94,9 +94,9 @@ int SharedStateLibrary::ReadText(SharedStateExport getter, char* buffer, unsigne
     return 0;
 }
 
-std::string SharedStateLibrary::ReadText(SharedStateExport getter, unsigned int capacity) const {
+std::string SharedStateLibrary::ReadText(SharedStateExport getter, std::size_t capacity) const {
     std::string text(capacity, '\0');
-    const int count = ReadText(getter, text.data(), capacity);
+    const int count = ReadText(getter, text.data(), static_cast<unsigned int>(capacity));
     text.resize(static_cast<std::size_t>(count));
     return text;
 }

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "shared_state/shared_state_block.h"
 #include "shared_state/tavo_dll.h"
 
 namespace tavo::platform {
@@ -70,10 +71,10 @@ public:
     int GetIniModem(char* buffer, unsigned int size) const { return ReadText(SharedStateExport::GetIniModem, buffer, size); }
     int GetNumModem(char* buffer, unsigned int size) const { return ReadText(SharedStateExport::GetNumModem, buffer, size); }
     // ...or into a buffer of the field's whole capacity.
-    std::string GetCfgRS() const { return ReadText(SharedStateExport::GetCfgRS, kShortText); }
-    std::string GetAvzRS() const { return ReadText(SharedStateExport::GetAvzRS, kShortText); }
-    std::string GetIniModem() const { return ReadText(SharedStateExport::GetIniModem, kLongText); }
-    std::string GetNumModem() const { return ReadText(SharedStateExport::GetNumModem, kLongText); }
+    std::string GetCfgRS() const { return ReadText(SharedStateExport::GetCfgRS, shared_state::kShortTextCapacity); }
+    std::string GetAvzRS() const { return ReadText(SharedStateExport::GetAvzRS, shared_state::kShortTextCapacity); }
+    std::string GetIniModem() const { return ReadText(SharedStateExport::GetIniModem, shared_state::kLongTextCapacity); }
+    std::string GetNumModem() const { return ReadText(SharedStateExport::GetNumModem, shared_state::kLongTextCapacity); }
 
     int SetCfgRS(const char* text) const { return WriteText(SharedStateExport::SetCfgRS, text); }
     int SetAvzRS(const char* text) const { return WriteText(SharedStateExport::SetAvzRS, text); }
@@ -81,15 +82,12 @@ public:
     int SetNumModem(const char* text) const { return WriteText(SharedStateExport::SetNumModem, text); }
 
 private:
-    static constexpr unsigned int kShortText = 32;
-    static constexpr unsigned int kLongText = 256;
-
     LoadStatus Bind(std::span<const SharedStateExport> needed);
     void* Open() const;
     short ReadWord(SharedStateExport getter) const;
     short WriteWord(SharedStateExport setter, short value) const;
     int ReadText(SharedStateExport getter, char* buffer, unsigned int size) const;
-    std::string ReadText(SharedStateExport getter, unsigned int capacity) const;
+    std::string ReadText(SharedStateExport getter, std::size_t capacity) const;
     int WriteText(SharedStateExport setter, const char* text) const;
 
     std::string libraryPath_;  // empty: beside the program, then by name

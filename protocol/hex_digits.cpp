@@ -1,6 +1,9 @@
 #include "protocol/hex_digits.h"
 
 namespace tavo::protocol {
+namespace {
+constexpr char kDigits[] = "0123456789ABCDEF";
+}
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -31,9 +34,15 @@ std::uint32_t HexPairValue(std::string_view text, int digitCount) {
     return value;
 }
 
-std::string HexByte(std::uint8_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[value >> 4], kDigits[value & 0x0F]};
+std::string HexByte(std::uint8_t value) { return {kDigits[value >> 4], kDigits[value & 0x0F]}; }
+
+std::string HexNumber(std::uint32_t value) {
+    std::string hex;
+    do {
+        hex.insert(hex.begin(), kDigits[value & 0x0Fu]);
+        value >>= 4;
+    } while (value != 0);
+    return hex;
 }
 
 }  // namespace tavo::protocol

@@ -37,4 +37,7 @@ std::uint32_t HexPairValue(std::string_view text, int digitCount);
 // Two upper-case hexadecimal digits, as every checksum on the line is written.
 std::string HexByte(std::uint8_t value);
 
+// Upper-case hexadecimal digits of `value` without leading zeros; 0 gives "0".
+std::string HexNumber(std::uint32_t value);
+
 }  // namespace tavo::protocol

@@ -58,16 +58,7 @@ double BinaryToNumber(std::string_view digits, bool isSigned) {
     return sum;
 }
 
-std::string SingleToHex(float value) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    do {
-        hex.insert(hex.begin(), kDigits[bits & 0x0Fu]);
-        bits >>= 4;
-    } while (bits != 0);
-    return hex;
-}
+std::string SingleToHex(float value) { return HexNumber(std::bit_cast<std::uint32_t>(value)); }
 
 float HexValue(std::string_view digits) {
     return std::bit_cast<float>(ReadHex(digits, HexRule::StopAtNonHex));

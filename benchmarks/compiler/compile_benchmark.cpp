@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/cpu_seconds.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "tools/common/language_table.h"
@@ -77,15 +78,6 @@ void Generate(const fs::path& folder, long lines) {
     main << "L" << n << "\tEND\r\n";
 }
 
-// Processor time of this process (user and system), in seconds: the figure
-// for one core, whatever else the machine is doing.
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 long PeakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -115,15 +107,15 @@ int main(int argc, char** argv) {
 
     std::printf("%10s %9s %9s %15s %9s %7s %9s %s\n", "lines", "wall s", "cpu s", "lines/cpu-second",
                 "peak MB", "errors", "exponent", "object");
+    const tavo::platform::SettingsStore settings("TCOMP");
     double previousSeconds = 0;
     long previousLines = 0;
     for (long lines = 10000; lines <= largest; lines *= 10) {
         const fs::path folder = work / std::to_string(lines);
         Generate(folder, lines);
-        const tavo::platform::SettingsStore settings("TCOMP");
         LogCollector host;
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = CpuSeconds();
+        const double cpuStart = tavo::bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         long processed = 0;
         int errors = 0;
         bool objectWritten = false;
@@ -136,7 +128,7 @@ int main(int argc, char** argv) {
             objectWritten = fs::file_size(folder / "main.obj", missing) > 0 && !missing;
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double seconds = CpuSeconds() - cpuStart;
+        const double seconds = tavo::bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         char exponent[16] = "-";
         if (previousLines > 0) {
             std::snprintf(exponent, sizeof exponent, "%.2f",

@@ -15,11 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "benchmarks/cpu_seconds.h"
 #include "protocol/telegram_checksum.h"
 #include "testing/simulator/simulator.h"
 #include "workstation/core/link_engine.h"
@@ -58,12 +58,6 @@ public:
     std::size_t replies = 0;
     std::size_t replyChars = 0;
 };
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void RunUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -152,12 +146,12 @@ int Unpaced() {
     core::LinkEngine engine(b.comm, b.window, b.dispatcher, b.modem);
     for (auto& e : TwentyEntries()) engine.Lists().AppendCyclic(e);
     const std::size_t kTelegrams = 3000;
-    const double cpu0 = ThreadCpuSeconds();
+    const double cpu0 = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const auto t0 = Clock::now();
     engine.Load(nullptr);
     RunUntil([&] { return b.Arrived() >= kTelegrams; }, 60000);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double cpu = ThreadCpuSeconds() - cpu0;
+    const double cpu = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
     (void)b.comm.SetPortOpen(false);
     b.sim.Stop();
 
@@ -181,14 +175,15 @@ int Paced() {
     engine.Load(nullptr);
     // One cycle to settle, then three measured cycles.
     const std::size_t kCycles = 3;
-    RunUntil([&] { return b.Arrived() >= entries.size() * (kCycles + 1) + 1; }, 120000);
+    const std::size_t lastMeasured = entries.size() * (kCycles + 1);  // the telegram that ends the last cycle
+    RunUntil([&] { return b.Arrived() >= lastMeasured + 1; }, 120000);
     (void)b.comm.SetPortOpen(false);
     b.sim.Stop();
 
     std::lock_guard<std::mutex> lock(b.mutex);
-    if (b.arrivals.size() < entries.size() * (kCycles + 1) + 1) return 1;
+    if (b.arrivals.size() < lastMeasured + 1) return 1;
     const auto from = b.arrivals[entries.size()];
-    const auto to = b.arrivals[entries.size() * (kCycles + 1)];
+    const auto to = b.arrivals[lastMeasured];
     const double elapsed = std::chrono::duration<double>(to - from).count();
     // Every reply to a read of 8 word registers: "/", pp, code, first (4),
     // 8 x 4 digits, status pair, checksum, ";" = 44 characters.
@@ -197,7 +192,7 @@ int Paced() {
     const double line = static_cast<double>(chars * kCycles * 10) / kBaud;
     std::printf("paced at %u baud: cycle of %zu entries\n", kBaud, entries.size());
     std::printf("  line time %.4f s per cycle, measured %.4f s per cycle\n", line / kCycles, elapsed / kCycles);
-    const auto engineUs = Turnarounds(b, entries.size() + 1, entries.size() * (kCycles + 1) + 1);
+    const auto engineUs = Turnarounds(b, entries.size() + 1, lastMeasured + 1);
     double engineSeconds = 0;
     for (double us : engineUs) engineSeconds += us * 1e-6;
     std::printf("  line utilisation %.2f %%; the cycle took %.3f %% more than the line time\n", 100.0 * line / elapsed,

@@ -3,8 +3,8 @@
 // time each costs the whole process (the simulator's thread included).
 // The paced runs show the line time at a given speed instead.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
+#include "benchmarks/cpu_seconds.h"
 #include "platform/serial_port.h"
 #include "testing/simulator/reply_reader.h"
 #include "testing/simulator/simulator.h"
@@ -14,12 +14,6 @@ namespace {
 using tavo::simulator::Simulator;
 
 const std::string kRequest = "/05170010012D;";
-
-double ProcessCpuSeconds() {
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void OneRegisterRead(benchmark::State& state, std::uint32_t paceBaud) {
     Simulator sim;
@@ -37,14 +31,14 @@ void OneRegisterRead(benchmark::State& state, std::uint32_t paceBaud) {
         return;
     }
     std::string reply;
-    const double cpuStart = ProcessCpuSeconds();
+    const double cpuStart = tavo::bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         if (!tavo::simulator::Transact(port, kRequest, reply) || reply.size() != 18) {
             state.SkipWithError("no reply");
             break;
         }
     }
-    const double cpu = ProcessCpuSeconds() - cpuStart;
+    const double cpu = tavo::bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     const double n = static_cast<double>(state.iterations());
     state.counters["round_trips"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["process_cpu_us_per_round_trip"] = n > 0 ? cpu / n * 1e6 : 0.0;

@@ -8,14 +8,16 @@
 namespace tavo::simulator {
 namespace {
 
-constexpr std::string_view kRelayLetters = "BDOLAS";
 constexpr int kMaxFieldBatch = 15;
 constexpr int kMaxBlockBytes = 64;
 
 std::string Upper(std::string_view s) { return platform::AsciiUpper(s); }
 
-std::string Decimal2(int v) {
-    return std::string {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10)};
+// A reply carries the request's command with the top bit set.
+std::string ReplyCode(std::string_view command) {
+    unsigned long code = 0;
+    ParseHex(command, code);
+    return Hex(code | 0x80, 2);
 }
 
 bool ParseDecimal(std::string_view s, int& v) {
@@ -140,14 +142,19 @@ bool Controller::Set(std::string_view bank, int reg, std::uint32_t raw) {
 std::optional<std::uint32_t> Controller::Get(std::string_view bank, int reg) const {
     const RegisterBank* b = BankByName(bank);
     if (b == nullptr || reg < b->first || reg >= b->first + b->count) return std::nullopt;
-    const auto& space = values_[static_cast<std::size_t>(b->kind)];
+    return Value(*b, reg);
+}
+
+// A register never written reads 0.
+std::uint32_t Controller::Value(const RegisterBank& bank, int reg) const {
+    const auto& space = values_[static_cast<std::size_t>(bank.kind)];
     const auto it = space.find(reg);
     return it == space.end() ? 0u : it->second;
 }
 
 bool Controller::SetErrorRelay(char letter, bool active) {
     const std::size_t at = model_->errorRelayMask.find(letter);
-    if (at == std::string::npos || kRelayLetters.find(letter) == std::string_view::npos) return false;
+    if (at == std::string::npos) return false;
     // The battery relay reads FF while the battery is fine; the others FF while in error.
     const bool high = letter == 'B' ? !active : active;
     return Set("ERROR_RELAYS", model_->errorRelayFirst + static_cast<int>(at), high ? 0xFF : 0x00);
@@ -196,12 +203,10 @@ ClockFields Controller::Clock(TimePoint now) const {
 
 std::string Controller::ErrorAnswer() const { return FrameSlash(PeripheralDigits(), "FF"); }
 
-// Commands without values of their own answer with the command, top bit set,
-// and the status pair.
+// Commands without values of their own answer with their reply code and the
+// status pair.
 std::string Controller::Ack(std::string_view code) const {
-    unsigned long c = 0;
-    ParseHex(code, c);
-    return FrameSlash(PeripheralDigits(), Hex(c | 0x80, 2) + "00");
+    return FrameSlash(PeripheralDigits(), ReplyCode(code) + "00");
 }
 
 std::optional<std::string> Controller::Answer(std::string_view telegram, TimePoint now) {
@@ -237,13 +242,9 @@ std::optional<std::string> Controller::ReadRegisters(std::string_view command, s
         const int reg = static_cast<int>(first + i);
         const RegisterBank* bank = FindBank(command, false, reg);
         if (bank == nullptr) return ErrorAnswer();
-        const auto& space = values_[static_cast<std::size_t>(bank->kind)];
-        const auto it = space.find(reg);
-        values += Hex(it == space.end() ? 0 : it->second, ValueDigits(bank->kind));
+        values += Hex(Value(*bank, reg), ValueDigits(bank->kind));
     }
-    unsigned long code = 0;
-    ParseHex(command, code);
-    return FrameSlash(PeripheralDigits(), Hex(code | 0x80, 2) + Hex(first, 4) + values + "00");
+    return FrameSlash(PeripheralDigits(), ReplyCode(command) + Hex(first, 4) + values + "00");
 }
 
 std::optional<std::string> Controller::WriteRegisters(std::string_view command, std::string_view data) {

@@ -58,8 +58,6 @@ public:
 
     int Peripheral() const { return config_.peripheral; }
     std::string PeripheralDigits() const;
-    const ControllerModel& Model() const { return *model_; }
-    const ControllerConfig& Config() const { return config_; }
 
     // The reply to a whole telegram whose checksum is good and which is
     // addressed to this controller; nothing when the controller stays silent
@@ -87,6 +85,7 @@ public:
 private:
     const RegisterBank* FindBank(std::string_view command, bool write, int reg) const;
     const RegisterBank* BankByName(std::string_view name) const;
+    std::uint32_t Value(const RegisterBank& bank, int reg) const;
     std::string ErrorAnswer() const;
     std::string Ack(std::string_view code) const;
     std::optional<std::string> ReadRegisters(std::string_view command, std::string_view data);

@@ -7,11 +7,9 @@
 namespace tavo::simulator {
 namespace {
 
-std::string TwoDigits(int n) { return std::string {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
-
 std::string Reframe(const std::string& reply, int peripheral) {
     const std::string_view inner = std::string_view(reply).substr(3, reply.size() - 6);
-    return reply.front() == '$' ? FrameDollar(TwoDigits(peripheral), inner) : FrameSlash(TwoDigits(peripheral), inner);
+    return reply.front() == '$' ? FrameDollar(Decimal2(peripheral), inner) : FrameSlash(Decimal2(peripheral), inner);
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
     }
     const int peripheral = (d1 - '0') * 10 + (d2 - '0');
     Transmission t;
+    std::chrono::nanoseconds charTime;
     std::chrono::steady_clock::time_point readyAt;
     LogEntry entry;
     std::function<void(const LogEntry&)> sink;
@@ -207,12 +208,13 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
             if (reply) t = Shape(*reply, faults_[peripheral]);
             else t.send = false;
         }
-        readyAt = firstByte + CharTime() * static_cast<long>(telegram.size());
+        charTime = CharTime();
+        readyAt = firstByte + charTime * static_cast<long>(telegram.size());
         sink = sink_;
     }
     changed_.notify_all();
     if (sink) sink(entry);
-    if (t.send && !t.pieces.empty()) Transmit(t, readyAt);
+    if (t.send && !t.pieces.empty()) Transmit(t, readyAt, charTime);
 }
 
 void Simulator::AddLog(const std::string& telegram, const std::string& verdict) {
@@ -235,12 +237,8 @@ LogEntry Simulator::Record(const std::string& telegram, const std::string& verdi
     return log_.back();
 }
 
-void Simulator::Transmit(const Transmission& t, std::chrono::steady_clock::time_point readyAt) {
-    std::chrono::nanoseconds charTime;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        charTime = CharTime();
-    }
+void Simulator::Transmit(const Transmission& t, std::chrono::steady_clock::time_point readyAt,
+                         std::chrono::nanoseconds charTime) {
     auto next = std::max(readyAt, std::chrono::steady_clock::now()) + t.delay;
     if (!SleepUntil(next)) return;
     for (std::size_t i = 0; i < t.pieces.size(); ++i) {
@@ -254,12 +252,12 @@ void Simulator::Transmit(const Transmission& t, std::chrono::steady_clock::time_
         }
         for (char c : t.pieces[i]) {
             next += charTime;
-            if (!SleepUntil(next) || !WriteAll(std::string(1, c))) return;
+            if (!SleepUntil(next) || !WriteAll(std::string_view(&c, 1))) return;
         }
     }
 }
 
-bool Simulator::WriteAll(const std::string& bytes) {
+bool Simulator::WriteAll(std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);

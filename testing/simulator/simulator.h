@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -68,8 +69,9 @@ private:
     void Handle(const std::string& telegram, std::chrono::steady_clock::time_point firstByte);
     void AddLog(const std::string& telegram, const std::string& verdict);
     LogEntry Record(const std::string& telegram, const std::string& verdict);  // with the lock held
-    void Transmit(const Transmission& t, std::chrono::steady_clock::time_point readyAt);
-    bool WriteAll(const std::string& bytes);
+    void Transmit(const Transmission& t, std::chrono::steady_clock::time_point readyAt,
+                  std::chrono::nanoseconds charTime);
+    bool WriteAll(std::string_view bytes);
     bool SleepUntil(std::chrono::steady_clock::time_point t);
     std::chrono::nanoseconds CharTime() const;
 

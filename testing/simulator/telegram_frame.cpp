@@ -79,6 +79,10 @@ bool ParseHex(std::string_view text, unsigned long& value) {
     return true;
 }
 
+std::string Decimal2(int value) {
+    return std::string {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
 std::string FrameSlash(std::string_view peripheral, std::string_view codeAndData) {
     std::string body;
     body.append(peripheral).append(codeAndData);

@@ -26,5 +26,7 @@ std::string FrameDollar(std::string_view peripheral, std::string_view text);
 std::string Hex(unsigned long value, int digits);
 // Reads all of text as a hexadecimal number; false when a character is not a hex digit.
 bool ParseHex(std::string_view text, unsigned long& value);
+// Two decimal digits of 0-99 (peripheral numbers, clock fields, type indexes).
+std::string Decimal2(int value);
 
 }  // namespace tavo::simulator

@@ -35,6 +35,16 @@ TEST(Folders, JoinsWithExactlyOneSlash) {
     for (const auto& [folder, name, joined] : cases) EXPECT_EQ(JoinPath(folder, name), joined) << folder << " + " << name;
 }
 
+TEST(Folders, ParentFolderDropsTheLastName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/tecnico/.config/QUENZA/TSEND.ini", "/home/tecnico/.config/QUENZA"},
+        {"/Tvisual30.INI", "/"},
+        {"Prg/uno.prg", "Prg"},
+        {"uno.prg", "."},
+    };
+    for (const auto& [path, folder] : cases) EXPECT_EQ(ParentFolder(path), folder) << path;
+}
+
 TEST(Folders, ProgramFolderHoldsTheRunningProgram) {
     const std::string folder = ProgramFolder();
     EXPECT_NE(folder.back(), '/');

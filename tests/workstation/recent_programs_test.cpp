@@ -40,11 +40,9 @@ TEST_F(RecentProgramsTest, KeepsTheFourMostRecentEachOnce) {
 TEST_F(RecentProgramsTest, TheProgramAlreadyOnTopChangesNothing) {
     platform::SettingsStore settings("Tvisual30");
     RecentPrograms(settings, "/prg/A.PRG");
-    const auto before = std::filesystem::last_write_time(settings.Path());
     std::filesystem::remove(settings.Path());
     RecentPrograms(settings, "/prg/A.PRG");
     EXPECT_FALSE(std::filesystem::exists(settings.Path())) << "nothing was written";
-    (void)before;
 }
 
 }  // namespace

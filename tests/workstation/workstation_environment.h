@@ -6,11 +6,13 @@
 // points at.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
@@ -81,6 +83,14 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     return condition();
+}
+
+// The lines a window's list shows.
+inline std::vector<std::string> ListLines(const QWidget* window, const char* list = "LRegistres") {
+    std::vector<std::string> lines;
+    const auto* widget = window->findChild<QListWidget*>(list);
+    for (int i = 0; i < widget->count(); ++i) lines.push_back(widget->item(i)->text().toStdString());
+    return lines;
 }
 
 }  // namespace tavo::testing_support

@@ -1,7 +1,6 @@
 #include "workstation/shell/widgets/workstation_startup.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -14,28 +13,16 @@
 #include "workstation/core/widgets/frm_comm.h"
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
+#include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/widgets/window_set_loader.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 
 namespace tavo::shell {
 namespace {
 
+using testing_support::ListLines;
 using testing_support::WaitUntil;
 using testing_support::WorkstationEnvironment;
-
-std::vector<std::string> ListLines(monitor::FrmDades* window, const char* list = "LRegistres") {
-    std::vector<std::string> lines;
-    auto* widget = window->findChild<QListWidget*>(list);
-    for (int i = 0; i < widget->count(); ++i) lines.push_back(widget->item(i)->text().toStdString());
-    return lines;
-}
-
-monitor::FrmDades* WindowCalled(MDITAVOvisual& main, const std::string& caption) {
-    for (monitor::FrmDades* window : main.MonitoringWindows()) {
-        if (window->Caption() == caption) return window;
-    }
-    return nullptr;
-}
 
 // Answers every message box and remembers the texts.
 struct MessageRecorder {
@@ -76,9 +63,9 @@ TEST(WorkstationStartupTest, LoadingASetShowsLiveValuesOfEveryController) {
     // 01 + 16 + 00 + 00 + 10 = 0x27
     EXPECT_EQ(lists.CyclicList[0].Telegram, "/0116000010" "27;");
 
-    monitor::FrmDades* relays = WindowCalled(main, "Reles P01");
-    monitor::FrmDades* integers = WindowCalled(main, "Enteros P01");
-    monitor::FrmDades* floats = WindowCalled(main, "Floats P02");
+    monitor::FrmDades* relays = monitor::FindMonitoringWindow(main, "Reles P01");
+    monitor::FrmDades* integers = monitor::FindMonitoringWindow(main, "Enteros P01");
+    monitor::FrmDades* floats = monitor::FindMonitoringWindow(main, "Floats P02");
     ASSERT_TRUE(relays && integers && floats);
     ASSERT_TRUE(WaitUntil([&] { return ListLines(relays).size() == 16 && ListLines(floats).size() == 4; }, 10000))
         << "no values from the simulator";

@@ -63,11 +63,8 @@ bool ControlRS::LinkOpen(std::uint8_t portIndex, std::uint32_t baud, std::uint8_
         return false;
     }
     port_.Purge(true, true);
-    if (!ApplySettings(baud, parity, byteSize, stopBits, replyTimeoutMs, interCharTimeoutMs)) {
-        ReportAlways(LookupText(kNoConfig));
-        port_.Close();
-        return false;
-    }
+    // Opening has applied the line settings already; only the timing is ours.
+    SetTiming(baud, replyTimeoutMs, interCharTimeoutMs);
     linkIsOpen_ = true;
     port_.SetDtr(true);
     port_.SetRts(true);
@@ -77,31 +74,26 @@ bool ControlRS::LinkOpen(std::uint8_t portIndex, std::uint32_t baud, std::uint8_
 bool ControlRS::LinkConfigure(std::uint32_t baud, std::uint8_t parity, std::uint8_t byteSize,
                               std::uint8_t stopBits, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs) {
     if (!port_.IsOpen()) return false;
-    if (!ApplySettings(baud, parity, byteSize, stopBits, replyTimeoutMs, interCharTimeoutMs)) {
+    const auto settings = LineSettings(baud, parity, byteSize, stopBits);
+    if (!settings || !port_.Configure(*settings)) {
         // The callers go on with the old settings; the technician must know.
         ReportAlways(LookupText(kNoConfig));
         return false;
     }
+    SetTiming(baud, replyTimeoutMs, interCharTimeoutMs);
     return true;
 }
 
-bool ControlRS::ApplySettings(std::uint32_t baud, std::uint8_t parity, std::uint8_t byteSize,
-                              std::uint8_t stopBits, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs) {
-    const auto settings = LineSettings(baud, parity, byteSize, stopBits);
-    if (!settings || !port_.Configure(*settings)) return false;
+void ControlRS::SetTiming(std::uint32_t baud, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs) {
     charTimeUs_ = tools::CharTimeUs(baud);
     timeouts_ = DeriveTimeouts(baud, replyTimeoutMs, interCharTimeoutMs);
-    return true;
 }
 
 bool ControlRS::LinkPurge() { return port_.IsOpen() && port_.Purge(true, true).ok; }
 
 bool ControlRS::LinkClose() {
-    if (!port_.IsOpen()) {
-        linkIsOpen_ = false;
-        return true;
-    }
     linkIsOpen_ = false;
+    if (!port_.IsOpen()) return true;
     port_.SetDtr(false);
     port_.Purge(true, true);
     port_.Close();

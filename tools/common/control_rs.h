@@ -87,8 +87,8 @@ public:
 private:
     enum class ReadOutcome { Nothing, Bytes, Complete, Failed, Overflow };
 
-    bool ApplySettings(std::uint32_t baud, std::uint8_t parity, std::uint8_t byteSize, std::uint8_t stopBits,
-                       std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs);
+    // The character time and time-outs that go with line settings just applied.
+    void SetTiming(std::uint32_t baud, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs);
     bool PrepareRequest(TelegramFramer& framer, const std::string& request);
     bool SendRequest();
     ReadOutcome ReadMore(TelegramFramer& framer, int firstByteTimeoutMs);

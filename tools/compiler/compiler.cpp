@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "tools/common/language_table.h"
 #include "tools/compiler/ansi_text.h"
+#include "tools/compiler/directive_names.h"
 #include "tools/compiler/source_files.h"
 
 namespace tavo::compiler {
@@ -24,6 +25,19 @@ std::tm LocalNow() {
 
 void ShowWarning(const std::string& text) {
     platform::ShowMessage(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+}
+
+void RemoveRegularFile(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+}
+
+// The phases before pass 1 look only for one unlabelled directive; a
+// labelled line is passed over without being split.
+bool IsUnlabelledDirective(const SourceLine& line, Directive directive, SplitLine& split) {
+    if (!HasNoLabel(line.text)) return false;
+    split = SplitSourceLine(line.text);
+    return IdentifyDirective(ToUpperAnsi(split.word)) == directive;
 }
 
 }  // namespace
@@ -60,13 +74,8 @@ void Compiler::RunToEnd() {
 }
 
 void Compiler::DeleteIncompleteOutputs() {
-    std::error_code ignored;
-    if (objectIncomplete_ && std::filesystem::is_regular_file(objectPath_, ignored)) {
-        std::filesystem::remove(objectPath_, ignored);
-    }
-    if (listingIncomplete_ && std::filesystem::is_regular_file(listingPath_, ignored)) {
-        std::filesystem::remove(listingPath_, ignored);
-    }
+    if (objectIncomplete_) RemoveRegularFile(objectPath_);
+    if (listingIncomplete_) RemoveRegularFile(listingPath_);
     objectIncomplete_ = false;
     listingIncomplete_ = false;
 }
@@ -129,7 +138,7 @@ std::optional<Phase> Compiler::OnOpenSource() {
 
     const std::string fileName(FileNameOf(sourcePath_));
     std::string bytes;
-    if (std::filesystem::is_directory(sourcePath_, error) || !platform::ReadWholeFile(sourcePath_, bytes)) {
+    if (!platform::ReadWholeFile(sourcePath_, bytes)) {
         return CancelWithMessage(
             platform::FormatChecked(Text("CTCompDlg.MensError.FILE_NOT_FOUND."), {fileName}), true);
     }
@@ -177,9 +186,8 @@ std::optional<Phase> Compiler::OnExpandIncludes() {
         }
         expanded.push_back(std::move(file.lines[file.next++]));
         const SourceLine& line = expanded.back();
-        if (!HasNoLabel(line.text)) continue;
-        const SplitLine split = SplitSourceLine(line.text);
-        if (!split.label.empty() || ToUpperAnsi(split.word) != "INCLUDE") continue;
+        SplitLine split;
+        if (!IsUnlabelledDirective(line, Directive::Include, split)) continue;
         if (split.operand1.empty()) {
             Log(Position(line) + Text("EDIT.Error19.") + "\r\n");
             continue;
@@ -193,8 +201,7 @@ std::optional<Phase> Compiler::OnExpandIncludes() {
             }
         }
         std::string bytes;
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error) || !platform::ReadWholeFile(path, bytes)) {
+        if (!platform::ReadWholeFile(path, bytes)) {
             const std::string text = platform::FormatChecked(Text("CTCompDlg.MensError.FILE_NOT_FOUND."),
                                                              {split.operand1});
             ShowWarning(text);
@@ -229,9 +236,8 @@ std::optional<Phase> Compiler::OnSelectModel() {
     }
     bool found = false;
     for (const SourceLine& line : sourceLines_) {
-        if (!HasNoLabel(line.text)) continue;
-        const SplitLine split = SplitSourceLine(line.text);
-        if (!split.label.empty() || ToUpperAnsi(split.word) != "TAVO") continue;
+        SplitLine split;
+        if (!IsUnlabelledDirective(line, Directive::Tavo, split)) continue;
         if (found) {
             Log(Position(line) + Text("EDIT.Error19.") + "\r\n");
             continue;
@@ -256,8 +262,7 @@ std::optional<Phase> Compiler::OnLoadModelDefinition() {
     const std::string path = platform::JoinPath(options_.programFolder, platform::NativePath(entry.definitionFileName));
     const std::string& installError = Text("CTCompDlg.Inicicar.INSTALL_ERROR.");
     std::string bytes;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error) || !platform::ReadWholeFile(path, bytes)) {
+    if (!platform::ReadWholeFile(path, bytes)) {
         platform::ShowMessage(installError, {}, platform::MsgButtons::Ok, platform::MsgIcon::Information);
         return CancelCompile();
     }
@@ -287,8 +292,7 @@ bool Compiler::WriteOutput(const std::string& path, const std::string& bytes, bo
         return true;
     }
     // What could not be written whole must not stay behind looking valid.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    RemoveRegularFile(path);
     incomplete = false;
     CancelWithMessage(
         platform::FormatChecked(Text("CTCompDlg.MensError.FILE_PROTECT."), {std::string(FileNameOf(path))}), true);

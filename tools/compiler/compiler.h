@@ -3,7 +3,6 @@
 // does its whole step and returns the phase to run next, or nothing when the
 // compile has ended (finished or cancelled); the dialog runs one phase per
 // event-loop turn so it stays responsive, a batch run calls RunToEnd().
-#include <array>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -73,16 +72,11 @@ public:
     // For the dialog and the printed log.
     const std::string& SourcePath() const { return sourcePath_; }
     const std::string& SourceFileName() const { return fileNames_.empty() ? sourcePath_ : fileNames_[0]; }
-    const std::string& ObjectPath() const { return objectPath_; }
-    const std::string& ListingPath() const { return listingPath_; }
     const std::string& StartDateText() const { return startDate_; }
-    const ModelDefinition& Model() const { return model_; }
     bool Phase1Started() const { return phase1Started_; }
     bool Ended() const { return ended_; }
     std::int32_t LinesProcessed() const { return linesProcessed_; }
-    std::int32_t InstructionCount() const { return instructionCount_; }
     std::int32_t ErrorCount() const { return errorCount_; }
-    std::int32_t WarningCount() const { return warningCount_; }
 
     // The title line of the listing and of the printed log.
     std::string TitleText();

@@ -2,7 +2,6 @@
 // operands, of the interrupt routine and of the program's end.
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/checked_format.h"
@@ -332,9 +331,10 @@ void Compiler::EmitRecord(int slot, unsigned word1, unsigned word2, const Source
 }
 
 void Compiler::EmitAddressRecord() {
-    char record[16];
-    std::snprintf(record, sizeof record, "*%04X", static_cast<unsigned>(locationCounter_) & 0xFFFFu);
-    objectLines_.emplace_back(record);
+    char record[8];
+    record[0] = '*';
+    char* end = PutHex4(record + 1, static_cast<unsigned>(locationCounter_));
+    objectLines_.emplace_back(record, end);
 }
 
 }  // namespace tavo::compiler

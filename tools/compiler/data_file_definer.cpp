@@ -35,8 +35,8 @@ bool ParseFieldItem(std::string_view item, Field& field) {
     return true;
 }
 
-}  // namespace
-
+// Removes leading blanks from `rest` and takes the item up to the next ",";
+// an item beginning with ";" ends the list (item and rest empty).
 void TakeCommaField(std::string_view& rest, std::string_view& item) {
     rest = TrimLeadingBlanks(rest);
     if (rest.empty() || rest.front() == ';') {
@@ -49,7 +49,9 @@ void TakeCommaField(std::string_view& rest, std::string_view& item) {
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
 }
 
-DataFileDefiner::DataFileDefiner(int support, const std::array<std::int32_t, 6>& limits)
+}  // namespace
+
+DataFileDefiner::DataFileDefiner(int support, const std::array<std::int32_t, kDataFieldTypes>& limits)
     : support_(support), limits_(limits) {}
 
 void DataFileDefiner::Define(std::string_view lineText,

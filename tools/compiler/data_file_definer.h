@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/compiler/model_definition.h"
+
 namespace tavo::compiler {
 
 constexpr int kDataFiles = 10;
@@ -18,7 +20,7 @@ class DataFileDefiner {
 public:
     // support: 1 (64 KB area, 4-digit offsets) or 2 (128 KB, 8-digit offsets);
     // limits: per field type R I F S D T, a field's number must stay below.
-    DataFileDefiner(int support, const std::array<std::int32_t, 6>& limits);
+    DataFileDefiner(int support, const std::array<std::int32_t, kDataFieldTypes>& limits);
 
     // Handles one FILE line's text; every problem goes to `report` with its
     // message key. Records are prepared only when the whole definition holds.
@@ -29,15 +31,11 @@ public:
 
 private:
     int support_;
-    std::array<std::int32_t, 6> limits_;
+    std::array<std::int32_t, kDataFieldTypes> limits_;
     std::array<bool, kDataFiles> defined_{};
     std::array<std::string, kDataFiles> fileRecords_;
     std::vector<std::string> fieldRecords_;
     std::uint32_t dataOffset_ = 0;
 };
-
-// Removes leading blanks from `rest` and takes the item up to the next ",";
-// an item beginning with ";" ends the list (item and rest empty).
-void TakeCommaField(std::string_view& rest, std::string_view& item);
 
 }  // namespace tavo::compiler

@@ -12,8 +12,8 @@ void SkipSeparators(std::string_view& rest) {
     rest.remove_prefix(i);
 }
 
-}  // namespace
-
+// Takes the next field off the front of `rest`. False (field and rest
+// empty) when the field opens a quote that is never closed.
 bool TakeField(std::string_view& rest, std::string_view& field) {
     field = {};
     if (rest.empty()) return true;
@@ -44,6 +44,8 @@ bool TakeField(std::string_view& rest, std::string_view& field) {
     SkipSeparators(rest);
     return true;
 }
+
+}  // namespace
 
 bool HasNoLabel(std::string_view text) {
     if (text.empty() || IsSeparator(text.front()) || text.front() == ';') return true;

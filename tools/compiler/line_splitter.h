@@ -13,10 +13,6 @@ struct SplitLine {
     bool valid = true;  // false when a quoted field was not closed
 };
 
-// Takes the next field off the front of `rest`. False (field and rest
-// empty) when the field opens a quote that is never closed.
-bool TakeField(std::string_view& rest, std::string_view& field);
-
 // Whether the line's label field is empty, without splitting the line: the
 // phases that look only for unlabelled directives skip the others cheaply.
 bool HasNoLabel(std::string_view text);

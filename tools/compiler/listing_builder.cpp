@@ -15,6 +15,26 @@ void PadTo(std::string& text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
 }
 
+struct SymbolWidths {
+    std::size_t name = 0;
+    std::size_t column = 0;
+};
+
+SymbolWidths MeasureSymbols(const SymbolTable& symbols, const std::string& duplicateText,
+                            const std::string& undefinedText) {
+    std::size_t nameWidth = 0;
+    std::size_t valueWidth = 0;
+    // A symbol both repeated and undefined widens the column for both
+    // marks, though it shows only the first.
+    for (const SymbolEntry& symbol : symbols.Entries()) {
+        nameWidth = std::max(nameWidth, symbol.name.size());
+        if (symbol.duplicate) valueWidth = std::max(valueWidth, duplicateText.size());
+        if (symbol.undefined) valueWidth = std::max(valueWidth, undefinedText.size());
+        if (!symbol.duplicate && !symbol.undefined) valueWidth = std::max(valueWidth, symbol.value.size());
+    }
+    return {nameWidth, nameWidth + valueWidth + 5};
+}
+
 }  // namespace
 
 void ListingBuilder::Reset(ListingHeaderTexts texts) {
@@ -58,17 +78,7 @@ void ListingBuilder::CountLine() {
 
 std::size_t SymbolColumnWidth(const SymbolTable& symbols, const std::string& duplicateText,
                               const std::string& undefinedText) {
-    std::size_t nameWidth = 0;
-    std::size_t valueWidth = 0;
-    // A symbol both repeated and undefined widens the column for both
-    // marks, though it shows only the first.
-    for (const SymbolEntry& symbol : symbols.Entries()) {
-        nameWidth = std::max(nameWidth, symbol.name.size());
-        if (symbol.duplicate) valueWidth = std::max(valueWidth, duplicateText.size());
-        if (symbol.undefined) valueWidth = std::max(valueWidth, undefinedText.size());
-        if (!symbol.duplicate && !symbol.undefined) valueWidth = std::max(valueWidth, symbol.value.size());
-    }
-    return nameWidth + valueWidth + 5;
+    return MeasureSymbols(symbols, duplicateText, undefinedText).column;
 }
 
 void ListingBuilder::AppendSymbolList(const SymbolTable& symbols, const std::string& heading,
@@ -77,37 +87,21 @@ void ListingBuilder::AppendSymbolList(const SymbolTable& symbols, const std::str
     AppendCounted({});
     AppendCounted({});
     AppendCounted(heading);
-    const std::size_t column = SymbolColumnWidth(symbols, duplicateText, undefinedText);
-    const std::size_t nameWidth = [&] {
-        std::size_t width = 0;
-        for (const SymbolEntry& symbol : symbols.Entries()) width = std::max(width, symbol.name.size());
-        return width;
-    }();
+    const SymbolWidths widths = MeasureSymbols(symbols, duplicateText, undefinedText);
     std::string line;
     for (const SymbolEntry& symbol : symbols.Entries()) {
         std::string entry = symbol.name;
-        PadTo(entry, nameWidth + 1);
+        PadTo(entry, widths.name + 1);
         entry += "= ";
         entry += symbol.duplicate ? duplicateText : symbol.undefined ? undefinedText : symbol.value;
-        PadTo(entry, column);
+        PadTo(entry, widths.column);
         line += entry;
-        if (line.size() + column > kSymbolLineWidth) {
+        if (line.size() + widths.column > kSymbolLineWidth) {
             AppendCounted(line);
             line.clear();
         }
     }
     Append(line);
-}
-
-std::vector<std::string> ListingBuilder::Lines() const {
-    std::vector<std::string> lines;
-    std::string_view rest = text_;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find("\r\n");
-        lines.emplace_back(rest.substr(0, end));
-        rest.remove_prefix(end + 2);
-    }
-    return lines;
 }
 
 }  // namespace tavo::compiler

@@ -3,7 +3,6 @@
 // page, and a page holds 56 counted lines before the next header.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tools/compiler/symbol_table.h"
 
@@ -45,7 +44,6 @@ public:
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }
     // Every line followed by CR LF.
     const std::string& Text() const { return text_; }
-    std::vector<std::string> Lines() const;
 
 private:
     ListingHeaderTexts texts_;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "tools/compiler/ansi_text.h"
+
 namespace tavo::compiler {
 
 namespace {
@@ -14,8 +16,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::int32_t ReadLeadingDecimal(std::string_view text) {
+    text = TrimLeadingBlanks(text);
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';

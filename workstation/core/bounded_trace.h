@@ -13,7 +13,6 @@ public:
     void Add(std::string line);
     void Clear() { lines_.clear(); }
     const std::deque<std::string>& Lines() const { return lines_; }
-    std::size_t Capacity() const { return capacity_; }
 
 private:
     std::size_t capacity_;
@@ -29,7 +28,6 @@ public:
     void Append(const std::string& text);
     const std::string& Text() const { return text_; }
     void Clear() { text_.clear(); }
-    std::size_t Capacity() const { return capacity_; }
 
 private:
     std::size_t capacity_;

@@ -19,8 +19,6 @@ constexpr int kErrInvalidArgument = 5;
 constexpr int kErrNoSuchProperty = 438;
 constexpr int kErrNoSuchControl = 730;
 
-std::string Upper(std::string_view text) { return platform::AsciiUpper(text); }
-
 // The tool-tip and description markers are followed by one letter ("$TP"),
 // so the marker's three characters close the text.
 std::string WithoutMarker(const std::string& text) {
@@ -59,8 +57,13 @@ platform::Result SetTextProperty(QObject& object, std::initializer_list<const ch
     return Fail(kErrNoSuchProperty, "Object doesn't support this property or method: " + object.objectName().toStdString());
 }
 
-QObject* FindNamed(QObject& parent, const std::string& name) {
-    return parent.findChild<QObject*>(QString::fromStdString(platform::Cp1252ToUtf8(name)));
+QObject* FindNamed(QObject& parent, const std::string& name) { return parent.findChild<QObject*>(ToQt(name)); }
+
+// A missing file carries the error number the windows report as "file not found".
+platform::Result ReadLanguageFile(const std::string& path, std::string& bytes) {
+    platform::Result read = platform::ReadWholeFile(path, bytes);
+    if (!read && read.errorNumber == ENOENT) read.errorNumber = kErrFileNotFound;
+    return read;
 }
 
 }  // namespace
@@ -85,7 +88,7 @@ LanguageLines ReadLanguageLines(std::string_view fileText, std::string_view form
         const std::string text = line.substr(arrow + 2);
         LanguageAssignment a;
         const bool toolTip = text.find("$T") != std::string::npos;
-        if (Upper(part).rfind("TOOLBAR", 0) == 0) {
+        if (platform::AsciiUpper(part).rfind("TOOLBAR", 0) == 0) {
             const std::size_t keyDot = part.find('.');
             a.control = part.substr(0, keyDot);
             const std::string rest = keyDot == std::string::npos ? std::string() : part.substr(keyDot + 1);
@@ -147,11 +150,7 @@ platform::Result ApplyLanguageLines(QObject& form, const std::vector<LanguageAss
 
 platform::Result ApplyLanguageFile(QObject& form, const std::string& path) {
     std::string bytes;
-    platform::Result read = platform::ReadWholeFile(path, bytes);
-    if (!read) {
-        if (read.errorNumber == ENOENT) read.errorNumber = kErrFileNotFound;
-        return read;
-    }
+    if (platform::Result read = ReadLanguageFile(path, bytes); !read) return read;
     const LanguageLines lines = ReadLanguageLines(bytes, form.objectName().toStdString());
     platform::Result applied = ApplyLanguageLines(form, lines.assignments);
     if (!applied) return applied;
@@ -160,11 +159,7 @@ platform::Result ApplyLanguageFile(QObject& form, const std::string& path) {
 
 platform::Result ApplyLanguageToMessages(const std::string& path, MessageLabels& labels) {
     std::string bytes;
-    platform::Result read = platform::ReadWholeFile(path, bytes);
-    if (!read) {
-        if (read.errorNumber == ENOENT) read.errorNumber = kErrFileNotFound;
-        return read;
-    }
+    if (platform::Result read = ReadLanguageFile(path, bytes); !read) return read;
     const LanguageLines lines = ReadLanguageLines(bytes, "FrmEditor");
     for (const LanguageAssignment& a : lines.assignments) {
         // The editor's own controls come with the editor window; only the

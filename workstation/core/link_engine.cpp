@@ -42,8 +42,6 @@ constexpr LineErrorText kLineErrors[] = {
     {comEventDCB, "Error inesperado al recibir DCB"},
 };
 
-std::string Upper(std::string_view text) { return platform::AsciiUpper(text); }
-
 std::string SecondsText(double seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", seconds);
@@ -90,11 +88,7 @@ void LinkEngine::SetReplyTimerEnabled(bool enabled) {
 void LinkEngine::Load(const platform::SettingsStore* store) {
     store_ = store;
     (void)comm_.SetSettings("9600,n,7,1");
-    if (store) {
-        LinkRetrySettings retry = LoadSerialSettings(*store, comm_);
-        SetNumReintents(retry.NumReintents);
-        SetReplyTimeoutMs(retry.TimeReintents * 1000);
-    }
+    if (store) ApplyStoredLinkSettings(*store);
     comm_.SetRThreshold(1);
     comm_.SetSThreshold(1);
     comm_.SetInputLen(0);
@@ -103,10 +97,14 @@ void LinkEngine::Load(const platform::SettingsStore* store) {
 }
 
 void LinkEngine::Inicialitza(const platform::SettingsStore& store, const std::string& iniPath, ProgramIni& ini) {
+    ApplyStoredLinkSettings(store);
+    (void)ReloadProgramIni(iniPath, ini);
+}
+
+void LinkEngine::ApplyStoredLinkSettings(const platform::SettingsStore& store) {
     LinkRetrySettings retry = LoadSerialSettings(store, comm_);
     SetNumReintents(retry.NumReintents);
     SetReplyTimeoutMs(retry.TimeReintents * 1000);
-    (void)ReloadProgramIni(iniPath, ini);
 }
 
 void LinkEngine::IniciaConversacion() {
@@ -180,9 +178,7 @@ void LinkEngine::ProximTelegrama() {
     if (lists_.Mode != PollMode::Fixes) {
         if (lists_.QueueIndex < 1 || lists_.QueueIndex > lists_.LastQueueIndex()) {
             // The queue was emptied under the engine's feet: back to the cycle.
-            lists_.EmptyQueue();
-            lists_.QueueIndex = 1;
-            lists_.Mode = PollMode::Fixes;
+            lists_.ReturnToCyclic();
         } else if (lastSentIndex_ != lists_.QueueIndex || ++retryCount_ < numReintents_) {
             Send(Target::Queue);
             return;
@@ -197,9 +193,7 @@ void LinkEngine::ProximTelegrama() {
                 Send(Target::Queue);
                 return;
             }
-            lists_.EmptyQueue();
-            lists_.QueueIndex = 1;
-            lists_.Mode = PollMode::Fixes;
+            lists_.ReturnToCyclic();
             if (!SkipNotMonitored()) {
                 RestartReplyTimer();
                 return;
@@ -264,11 +258,7 @@ void LinkEngine::Send(Target target) {
 
 void LinkEngine::AdvanceQueuePastReset() {
     ++lists_.QueueIndex;
-    if (lists_.QueueIndex > lists_.LastQueueIndex()) {
-        lists_.EmptyQueue();
-        lists_.QueueIndex = 1;
-        lists_.Mode = PollMode::Fixes;
-    }
+    if (lists_.QueueIndex > lists_.LastQueueIndex()) lists_.ReturnToCyclic();
 }
 
 bool LinkEngine::WriteTelegram(const std::string& telegram) {
@@ -309,7 +299,7 @@ void LinkEngine::CommTAVO_OnComm() {
 void LinkEngine::ReceiveSteps() {
     rxBuffer_ += comm_.Input();
 
-    const std::string upper = Upper(rxBuffer_);
+    const std::string upper = platform::AsciiUpper(rxBuffer_);
     for (int i = 0; i < kModemResultCount; ++i) {
         const std::string& result = modem_.ModemResultTable[static_cast<std::size_t>(i)];
         if (!result.empty() && upper.find(result) != std::string::npos) {
@@ -374,11 +364,7 @@ bool LinkEngine::TakeProgramNameReply() {
         platform::ShowMessage(platform::Utf8ToCp1252("El TAVO ha devuelto un nombre de programa no válido: ") + name,
                               {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     }
-    if (lists_.QueueIndex > lists_.LastQueueIndex()) {
-        lists_.EmptyQueue();
-        lists_.QueueIndex = 1;
-        lists_.Mode = PollMode::Fixes;
-    }
+    if (lists_.QueueIndex > lists_.LastQueueIndex()) lists_.ReturnToCyclic();
     // The entry that goes out next gets a whole time-out of its own.
     RestartReplyTimer();
     SendAfterReply();
@@ -390,11 +376,12 @@ void LinkEngine::ProcessReply(const std::string& reply) {
     TelegramEntry* entry = lists_.EntryInService();
     if (!entry) return;  // nothing is in service: the reply answers nothing
     entry->Reply = reply;
-    const std::string prefix = mode == PollMode::Fixes ? "F > " : "1S> ";
-    AddTrace(Trace::LXivato, prefix + entry->Telegram + entry->Reply);
-    Record({prefix + entry->Telegram + entry->Reply, Now()});
+    const std::string line = (mode == PollMode::Fixes ? "F > " : "1S> ") + entry->Telegram + entry->Reply;
+    const std::string now = Now();
+    AddTrace(Trace::LXivato, line);
+    Record({line, now});
 
-    ReplyCheck check = RespostaOK(entry->Telegram, entry->Reply, entry->Origin, entry->Caption, labels_, Now());
+    ReplyCheck check = RespostaOK(entry->Telegram, entry->Reply, entry->Origin, entry->Caption, labels_, now);
     if (check.ok) {
         waitLoopActive_ = true;
         replyTimer_.stop();
@@ -442,16 +429,17 @@ void LinkEngine::FinishBadReply() {
     waitLoopActive_ = false;
     const std::string count = std::to_string(badReplyCount_);
     const std::string& reply = pausedReply_;
+    const std::string attempts =
+        labels_.Text("LblRespuestaIncorrecta") + reply + labels_.Text("LblReintentos") + count;
     if (badReplyCount_ <= numReintents_) {
-        Log(labels_.Text("LblRespuestaIncorrecta") + reply + labels_.Text("LblReintentos") + count + Stamp());
+        Log(attempts + Stamp());
         if (pausedMode_ == PollMode::OneScan) {
             Record({"Se ha recibido una respuesta incorrecta del PLC: " + reply + " Reintents " + count + Stamp()});
         } else {
-            Record({labels_.Text("LblRespuestaIncorrecta") + reply + labels_.Text("LblReintentos") + count + Stamp()});
+            Record({attempts + Stamp()});
         }
     } else {
-        const std::string line = labels_.Text("LblRespuestaIncorrecta") + reply + labels_.Text("LblReintentos") + count +
-                                 labels_.Text("LblSePasaProTe") + Stamp();
+        const std::string line = attempts + labels_.Text("LblSePasaProTe") + Stamp();
         Log(line);
         Record({line});
         if (pausedMode_ == PollMode::OneScan) {
@@ -488,10 +476,7 @@ void LinkEngine::SendAfterReply() {
         if (lists_.Mode == PollMode::Fixes) ProximTelegrama();
         return;
     }
-    if (!lists_.QueuePending()) {
-        lists_.Mode = PollMode::Fixes;
-        lists_.QueueIndex = 1;
-    }
+    if (!lists_.QueuePending()) lists_.ReturnToCyclic();
     if (lists_.Mode == PollMode::Fixes) ProximTelegrama();
 }
 

@@ -84,8 +84,6 @@ public:
     bool WaitLoopActive() const { return waitLoopActive_; }
     bool StartPollingAfterSettings() const { return startPollingAfterSettings_; }
     void SetStartPollingAfterSettings(bool on) { startPollingAfterSettings_ = on; }
-    const std::string& LastTelegram() const { return lastTelegram_; }
-    int RetryCount() const { return retryCount_; }
     int BadReplyCount() const { return badReplyCount_; }
 
     void SetAccumulate(bool on) { accumulate_ = on; }
@@ -110,6 +108,7 @@ signals:
 private:
     enum class Target { Cyclic, Queue };
 
+    void ApplyStoredLinkSettings(const platform::SettingsStore& store);
     void ReceiveSteps();
     bool TakeProgramNameReply();
     void ProcessReply(const std::string& reply);

@@ -104,12 +104,6 @@ bool MessageLabels::Has(std::string_view name) const {
     return std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) { return l.name == name; });
 }
 
-std::vector<std::string> MessageLabels::Names() const {
-    std::vector<std::string> names;
-    for (const auto& l : labels_) names.push_back(l.name);
-    return names;
-}
-
 MessageLabels& MessageLabels::Shared() {
     static MessageLabels labels;
     return labels;

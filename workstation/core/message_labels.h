@@ -18,8 +18,6 @@ public:
     // Replaces a label's text; false when no label has that name.
     bool SetText(std::string_view name, std::string text);
     bool Has(std::string_view name) const;
-    // Label names in their designed order.
-    std::vector<std::string> Names() const;
 
     // The one table the workstation reads; a language file changes it.
     static MessageLabels& Shared();

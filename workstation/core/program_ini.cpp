@@ -1,6 +1,5 @@
 #include "workstation/core/program_ini.h"
 
-#include <algorithm>
 #include <sys/stat.h>
 
 #include "platform/ascii_case.h"
@@ -13,8 +12,6 @@
 namespace tavo::core {
 namespace {
 
-std::string Upper(std::string_view text) { return platform::AsciiUpper(text); }
-
 std::string Trim(const std::string& text) {
     std::size_t b = text.find_first_not_of(" \t");
     if (b == std::string::npos) return {};
@@ -23,12 +20,12 @@ std::string Trim(const std::string& text) {
 }
 
 std::string WithExe(const std::string& name) {
-    if (name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".EXE") return name;
+    if (name.size() >= 4 && platform::AsciiUpper(name.substr(name.size() - 4)) == ".EXE") return name;
     return name + ".exe";
 }
 
 // Field 1 of a memory-map line, trimmed and upper-cased.
-std::string LineKind(const std::string& line) { return Upper(Trim(protocol::Troc(line, "-", 1))); }
+std::string LineKind(const std::string& line) { return platform::AsciiUpper(Trim(protocol::Troc(line, "-", 1))); }
 
 const char kMapSection[] = "[MAPESDEMEMORIA]";
 
@@ -106,7 +103,7 @@ platform::Result ReadSections(const std::string& path, const std::vector<HeaderT
     }
     const std::vector<std::string> items = ReadItems(text);
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        const std::string header = Upper(items[i]);
+        const std::string header = platform::AsciiUpper(items[i]);
         for (const HeaderTarget& target : table) {
             if (header != target.header) continue;
             const std::string& value = items[i + 1];
@@ -160,7 +157,7 @@ std::vector<std::string> MemoryMapFile::ReadMemoryMaps(const std::string& modelC
     std::size_t i = 0;
     bool found = false;
     while (i < file.size() && !found) {
-        if (Upper(file[i++]) != kMapSection) continue;
+        if (platform::AsciiUpper(file[i++]) != kMapSection) continue;
         while (i < file.size()) {
             const std::string& line = file[i++];
             if (!line.empty() && line[0] == '[') break;
@@ -177,7 +174,7 @@ std::vector<std::string> MemoryMapFile::ReadMemoryMaps(const std::string& modelC
             const std::string& line = file[i];
             if (line.empty() || line[0] == '[') break;
             if (LineKind(line) == "BASEDEDATOS") {
-                std::string mode = Upper(Trim(protocol::Troc(line, "-", 2)));
+                std::string mode = platform::AsciiUpper(Trim(protocol::Troc(line, "-", 2)));
                 databaseMode_ = mode == "SI" ? 1 : mode == "EXT" ? 2 : 0;
             } else {
                 block.push_back(line);
@@ -194,7 +191,7 @@ bool MemoryMapFile::FindMemoryMap(const std::string& name) const {
     bool inSection = false;
     bool result = false;
     for (const std::string& line : FileLines()) {
-        if (Upper(line) == kMapSection) {
+        if (platform::AsciiUpper(line) == kMapSection) {
             inSection = true;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "workstation/core/program_name_reply.h"
 
+#include <algorithm>
+
 #include "protocol/telegram_checksum.h"
 
 namespace tavo::core {

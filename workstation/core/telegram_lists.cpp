@@ -8,8 +8,6 @@ bool IsResetOrigin(const std::string& origin) {
     return origin.compare(0, 14, kOriginResetPrefix) == 0 && origin.size() >= 14;
 }
 
-const char* PollModeText(PollMode mode) { return mode == PollMode::Fixes ? "Fixes" : "1Scan"; }
-
 TelegramEntry* TelegramLists::EntryInService() {
     if (Mode == PollMode::Fixes) {
         if (CyclicIndex < 0 || CyclicIndex > LastCyclicIndex()) return nullptr;

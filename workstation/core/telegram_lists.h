@@ -11,9 +11,6 @@ namespace tavo::core {
 
 enum class PollMode { Fixes, OneScan };
 
-// "Fixes" or "1Scan", as the traces and records call the two services.
-const char* PollModeText(PollMode mode);
-
 struct TelegramLists {
     std::vector<TelegramEntry> CyclicList;
     std::vector<TelegramEntry> OneShotQueue{TelegramEntry{}};
@@ -31,6 +28,12 @@ struct TelegramLists {
 
     // Element 0 alone remains; indexes and mode are the caller's business.
     void EmptyQueue() { OneShotQueue.resize(1); }
+    // Empties the queue and serves the cyclic list again.
+    void ReturnToCyclic() {
+        EmptyQueue();
+        QueueIndex = 1;
+        Mode = PollMode::Fixes;
+    }
 
     // The entry in service for the current mode, or null when the index
     // points at no entry (an empty list, or one shortened meanwhile).

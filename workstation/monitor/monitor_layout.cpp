@@ -5,7 +5,7 @@ namespace tavo::monitor {
 MonitorLayout ComputeMonitorLayout(const MonitorSizes& s) {
     MonitorLayout l;
     if (s.outerWidth < kMinOuterWidth) l.minOuterWidth = kMinOuterWidth;
-    if (s.clientHeight < kListTop) l.outerHeight = kListTop + 405;
+    if (s.clientHeight < kListTop) l.outerHeight = kMinOuterHeight;
 
     const long w = s.clientWidth;
     const long h = s.clientHeight;

@@ -5,6 +5,7 @@ namespace tavo::monitor {
 
 constexpr long kMinOuterWidth = 2282;
 constexpr long kListTop = 285;
+constexpr long kMinOuterHeight = kListTop + 405;
 constexpr long kErrorTop = 270;
 constexpr long kDesignVersionWidth = 825;
 constexpr long kDesignProgramWidth = 1245;

@@ -3,11 +3,14 @@
 #include "workstation/monitor/window_read.h"
 
 namespace tavo::monitor {
+namespace {
 
 std::optional<long> AcceptedFirst(long first, long count) {
     if (!IsRegisterBlock(first, count)) return std::nullopt;
     return first;
 }
+
+}  // namespace
 
 std::optional<long> MovedFirstRegister(RangeKey key, long first, long count) {
     switch (key) {

@@ -17,7 +17,4 @@ std::optional<long> MovedFirstRegister(RangeKey key, long first, long count);
 // reach past the last register.
 std::optional<long> FirstForLast(long last, long count);
 
-// `first` itself when a block of `count` registers can start there.
-std::optional<long> AcceptedFirst(long first, long count);
-
 }  // namespace tavo::monitor

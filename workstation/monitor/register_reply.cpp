@@ -1,7 +1,7 @@
 #include "workstation/monitor/register_reply.h"
 
-#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "protocol/hex_digits.h"
@@ -49,9 +49,8 @@ std::string RelayValueText(std::string_view pair) {
 }
 
 std::string IntegerValueText(std::string_view digits) {
-    const auto raw = static_cast<std::int32_t>(protocol::ReadHex(digits, protocol::HexRule::StopAtNonHex));
-    const double value = protocol::BinaryToNumber(protocol::NumberToBinary(raw, 16), true);
-    return std::to_string(static_cast<long>(value));
+    // Integer registers are signed 16-bit quantities.
+    return std::to_string(static_cast<std::int16_t>(protocol::ReadHex(digits, protocol::HexRule::StopAtNonHex)));
 }
 
 std::string FloatValueText(std::string_view digits) {

@@ -1,12 +1,23 @@
 #include "workstation/monitor/window_read.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 
+#include "protocol/hex_digits.h"
 #include "protocol/telegram_checksum.h"
 #include "protocol/troc.h"
-#include "protocol/value_encoding.h"
 
 namespace tavo::monitor {
+namespace {
+
+// "/" + peripheral + a command without data.
+std::optional<std::string> PeripheralCommand(std::string_view peripheral, std::string_view command) {
+    if (!IsPeripheral(peripheral)) return std::nullopt;
+    return protocol::AddChecksum("/" + std::string(peripheral) + std::string(command));
+}
+
+}  // namespace
 
 long LeadingNumber(std::string_view text) {
     long value = 0;
@@ -27,56 +38,35 @@ bool IsRegisterBlock(long first, long count) {
     return first >= 0 && count >= 1 && count <= kMaxRegisterCount && first + count - 1 <= kLastRegister;
 }
 
-std::string HexText(long value) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    if (value <= 0) return "0";
-    std::string text;
-    while (value > 0) {
-        text.insert(text.begin(), kDigits[value % 16]);
-        value /= 16;
-    }
-    return text;
-}
-
 std::optional<std::string> BuildWindowRead(std::string_view peripheral, std::string_view readCommand,
                                            long first, long count) {
     if (!IsPeripheral(peripheral) || !IsRegisterBlock(first, count)) return std::nullopt;
-    std::string text = "/";
-    text += peripheral;
-    text += readCommand;
-    text += protocol::PadZeros(HexText(first), 4);
-    text += protocol::PadZeros(HexText(count), 2);
-    return protocol::AddChecksum(text);
+    // A register block always fits: the first register in two bytes, the count in one.
+    const auto start = static_cast<std::uint32_t>(first);
+    return protocol::AddChecksum("/" + std::string(peripheral) + std::string(readCommand) +
+                                 protocol::HexByte(static_cast<std::uint8_t>(start >> 8)) +
+                                 protocol::HexByte(static_cast<std::uint8_t>(start)) +
+                                 protocol::HexByte(static_cast<std::uint8_t>(count)));
 }
 
 std::optional<std::string> BuildModelQuery(std::string_view peripheral) {
-    if (!IsPeripheral(peripheral)) return std::nullopt;
-    return protocol::AddChecksum("/" + std::string(peripheral) + "10");
+    return PeripheralCommand(peripheral, "10");
 }
 
 std::optional<std::string> BuildClockRead(std::string_view peripheral) {
-    if (!IsPeripheral(peripheral)) return std::nullopt;
-    return protocol::AddChecksum("/" + std::string(peripheral) + "1D");
+    return PeripheralCommand(peripheral, "1D");
 }
 
 std::optional<std::string> BuildErrorRelayRead(std::string_view peripheral, std::string_view line) {
-    if (!IsPeripheral(peripheral)) return std::nullopt;
     const std::string command = protocol::Troc(line, "-", 2);
     const std::string start = protocol::Troc(line, "-", 4);
     const std::string mask = protocol::Troc(line, "-", 5);
     // Troc hands back the last field when there are fewer: count the fields.
-    std::size_t separators = 0;
-    for (char c : line) separators += c == '-' ? 1 : 0;
-    if (separators < 4 || command.empty() || mask.empty() || start.empty() ||
+    if (std::count(line.begin(), line.end(), '-') < 4 || command.empty() || mask.empty() || start.empty() ||
         start.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
-    const long first = LeadingNumber(start);
-    const long count = static_cast<long>(mask.size());
-    if (!IsRegisterBlock(first, count)) return std::nullopt;
-    std::string text = "/" + std::string(peripheral) + command + protocol::PadZeros(HexText(first), 4) +
-                       protocol::PadZeros(HexText(count), 2);
-    return protocol::AddChecksum(text);
+    return BuildWindowRead(peripheral, command, LeadingNumber(start), static_cast<long>(mask.size()));
 }
 
 }  // namespace tavo::monitor

@@ -41,7 +41,4 @@ std::optional<std::string> BuildClockRead(std::string_view peripheral);
 // field 5). Nothing when the line lacks one of them or its start is not a number.
 std::optional<std::string> BuildErrorRelayRead(std::string_view peripheral, std::string_view errorRelayLine);
 
-// Upper-case hexadecimal of a number, without leading zeros.
-std::string HexText(long value);
-
 }  // namespace tavo::monitor

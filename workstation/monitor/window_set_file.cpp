@@ -9,8 +9,6 @@
 namespace tavo::monitor {
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) { return platform::EqualsIgnoreAsciiCase(a, b); }
-
 bool StartsSection(const std::string& line) { return !line.empty() && line.front() == '['; }
 
 bool EndsSetForLoader(const std::string& line) {
@@ -38,7 +36,7 @@ std::string WindowSetFilePath() { return platform::JoinPath(platform::SystemFold
 
 bool IsSetHeader(std::string_view line, std::string_view name) {
     return line.size() == name.size() + 2 && line.front() == '[' && line.back() == ']' &&
-           EqualNoCase(line.substr(1, name.size()), name);
+           platform::EqualsIgnoreAsciiCase(line.substr(1, name.size()), name);
 }
 
 std::vector<std::string> SetNames(const std::vector<std::string>& lines) {

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
 
@@ -17,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+void WriteBytes(const fs::path& path, const std::string& bytes) { platform::WriteFileAtomic(path.string(), bytes); }
 
 class LanguageTableTest : public ::testing::Test {
 protected:

@@ -29,7 +29,7 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-std::string CrLf(std::initializer_list<std::string> lines) {
+std::string CrLf(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
@@ -100,14 +100,18 @@ std::filesystem::path CompileFixture::WriteSource(const std::string& name, std::
     return path;
 }
 
-void CompileFixture::Compile(const std::filesystem::path& source) {
+void CompileFixture::MakeCompiler(const std::filesystem::path& source, const std::filesystem::path& programFolder) {
     compiler_.reset();
     settings_ = std::make_unique<platform::SettingsStore>("TCOMP");
     CompilerOptions options;
-    options.sourcePath = source.is_absolute() ? source.string() : (scratch_ / source).string();
-    options.programFolder = (GoldenFolder() / "models").string();
+    options.sourcePath = (scratch_ / source).string();  // an absolute source stays as it is
+    options.programFolder = (programFolder.empty() ? GoldenFolder() / "models" : programFolder).string();
     options.localTime = FixedTime;
     compiler_ = std::make_unique<Compiler>(host_, *settings_, options);
+}
+
+void CompileFixture::Compile(const std::filesystem::path& source) {
+    MakeCompiler(source);
     compiler_->RunToEnd();
 }
 

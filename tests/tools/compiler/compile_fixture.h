@@ -19,7 +19,7 @@ std::filesystem::path GoldenFolder();
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // Lines joined with CR LF, each line ended.
-std::string CrLf(std::initializer_list<std::string> lines);
+std::string CrLf(const std::vector<std::string>& lines);
 
 // 14 March 2025, 09:26:53.
 std::tm FixedTime();
@@ -58,6 +58,10 @@ protected:
     void WriteModelTable(const std::vector<Model>& models);
     // A source file in the scratch folder (CR LF line ends added).
     std::filesystem::path WriteSource(const std::string& name, std::initializer_list<std::string> lines);
+    // A compiler, not yet run, for `source` (relative to the scratch
+    // folder) with the model definitions of `programFolder`, golden/models
+    // when none is given.
+    void MakeCompiler(const std::filesystem::path& source, const std::filesystem::path& programFolder = {});
     // Runs a whole compile of `source` (relative to the scratch folder).
     void Compile(const std::filesystem::path& source);
 

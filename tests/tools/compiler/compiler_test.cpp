@@ -43,9 +43,7 @@ class ProgramCases : public CompileFixture, public ::testing::WithParamInterface
 
 TEST_P(ProgramCases, ReportsAndEncodesAsExpected) {
     const ProgramCase& c = GetParam();
-    std::string text;
-    for (const std::string& line : c.program) text += line + "\r\n";
-    WriteBytes(scratch_ / "main.prg", text);
+    WriteBytes(scratch_ / "main.prg", CrLf(c.program));
     Compile("main.prg");
     ASSERT_TRUE(host_.ended) << host_.log;
     EXPECT_EQ(c.codes, ReportedCodes(host_.log)) << host_.log;
@@ -55,9 +53,7 @@ TEST_P(ProgramCases, ReportsAndEncodesAsExpected) {
     });
     EXPECT_EQ(!errors, host_.succeeded);
     if (!errors) {
-        std::string expected;
-        for (const std::string& line : c.object) expected += line + "\r\n";
-        EXPECT_EQ(expected, ReadBytes(scratch_ / "main.obj"));
+        EXPECT_EQ(CrLf(c.object), ReadBytes(scratch_ / "main.obj"));
     }
 }
 
@@ -222,10 +218,7 @@ TEST_F(CompilerTest, ObjectFileOfAFailedCompileIsRemovedWhenTheCompilerCloses) {
 
 TEST_F(CompilerTest, ClosingBetweenPhasesRemovesBothOutputs) {
     WriteSource("main.prg", {" TAVO TST1", " END"});
-    settings_ = std::make_unique<platform::SettingsStore>("TCOMP");
-    compiler_ = std::make_unique<Compiler>(host_, *settings_,
-                                           CompilerOptions{(scratch_ / "main.prg").string(),
-                                                           (GoldenFolder() / "models").string(), FixedTime});
+    MakeCompiler("main.prg");
     ASSERT_EQ(Phase::ExpandIncludes, compiler_->RunPhase(Phase::OpenSource));
     ASSERT_EQ(Phase::SelectModel, compiler_->RunPhase(Phase::ExpandIncludes));
     EXPECT_TRUE(fs::exists(scratch_ / "main.lst"));
@@ -241,10 +234,7 @@ class UnwritableOutput : public CompileFixture, public ::testing::WithParamInter
 TEST_P(UnwritableOutput, FailsTheCompileAndLeavesNoFile) {
     const std::string blocked = GetParam();
     WriteSource("main.prg", {" TAVO TST1", " END"});
-    settings_ = std::make_unique<platform::SettingsStore>("TCOMP");
-    compiler_ = std::make_unique<Compiler>(host_, *settings_,
-                                           CompilerOptions{(scratch_ / "main.prg").string(),
-                                                           (GoldenFolder() / "models").string(), FixedTime});
+    MakeCompiler("main.prg");
     std::optional<Phase> next = compiler_->RunPhase(Phase::OpenSource);
     // A folder in the output's place makes the final rename fail.
     fs::remove(scratch_ / blocked);

@@ -89,11 +89,8 @@ TEST(DataFileDefiner, TwoHundredFieldsInAllAreRefused) {
     for (int i = 0; i < 150; ++i) first += ",1R";
     std::string second = " FILE 1,LEN=1";
     for (int i = 0; i < 50; ++i) second += ",1R";
-    std::vector<std::string> keys;
-    definer.Define(first, [&](const char* key) { keys.emplace_back(key); });
-    EXPECT_TRUE(keys.empty());
-    definer.Define(second, [&](const char* key) { keys.emplace_back(key); });
-    EXPECT_EQ((std::vector<std::string>{"EDIT.Error18."}), keys);
+    EXPECT_TRUE(DefineAll(definer, {first.c_str()}).empty());
+    EXPECT_EQ((std::vector<std::string>{"EDIT.Error18."}), DefineAll(definer, {second.c_str()}));
 }
 
 }  // namespace

@@ -24,10 +24,7 @@ TEST_P(InstalledData, EveryModelCompilesASampleProgramWithAHeaderTheLoaderKnows)
                                  " JMP START", "MSG LITE \"Alarm\"", " TXT MSG", " END"});
         host_ = ScriptedHost();
         messages_.clear();
-        settings_ = std::make_unique<platform::SettingsStore>("TCOMP");
-        compiler_ = std::make_unique<Compiler>(host_, *settings_,
-                                               CompilerOptions{(scratch_ / "main.prg").string(),
-                                                               (DataFolder() / "models").string(), FixedTime});
+        MakeCompiler("main.prg", DataFolder() / "models");
         compiler_->RunToEnd();
         EXPECT_TRUE(host_.succeeded) << alias << "\n" << host_.log;
         EXPECT_TRUE(messages_.empty()) << alias;

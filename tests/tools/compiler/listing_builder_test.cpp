@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/atomic_file.h"
+
 namespace tavo::compiler {
 namespace {
 
@@ -14,7 +16,7 @@ std::vector<std::string> SymbolListLines(SymbolTable& symbols, const std::string
     ListingBuilder listing;
     listing.Reset(Texts());
     listing.AppendSymbolList(symbols, "Labels", repeated, undefined);
-    return listing.Lines();
+    return platform::SplitLines(listing.Text());
 }
 
 TEST(ListingBuilder, PageHeaderPadsTitleAndPageLine) {
@@ -22,11 +24,12 @@ TEST(ListingBuilder, PageHeaderPadsTitleAndPageLine) {
     listing.Reset(Texts());
     listing.StartPage();
     const std::string title = "Compiler TAVO Version 1.00";  // 26 characters
-    ASSERT_EQ(4u, listing.Lines().size());
-    EXPECT_EQ("\fplant.prg", listing.Lines()[0]);
-    EXPECT_EQ(title + std::string(70 - 26 - 4, ' ') + "QUENZA, 2025", listing.Lines()[1]);
-    EXPECT_EQ("Page 1" + std::string(78 - 6 - 10, ' ') + "14/03/2025", listing.Lines()[2]);
-    EXPECT_EQ("", listing.Lines()[3]);
+    const std::vector<std::string> lines = platform::SplitLines(listing.Text());
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("\fplant.prg", lines[0]);
+    EXPECT_EQ(title + std::string(70 - 26 - 4, ' ') + "QUENZA, 2025", lines[1]);
+    EXPECT_EQ("Page 1" + std::string(78 - 6 - 10, ' ') + "14/03/2025", lines[2]);
+    EXPECT_EQ("", lines[3]);
 }
 
 TEST(ListingBuilder, SixtyCountedLinesBreakAfterTheFiftySeventh) {
@@ -34,7 +37,7 @@ TEST(ListingBuilder, SixtyCountedLinesBreakAfterTheFiftySeventh) {
     listing.Reset(Texts());
     listing.StartPage();
     for (int i = 1; i <= 60; ++i) listing.AppendCounted("line " + std::to_string(i));
-    const auto& lines = listing.Lines();
+    const std::vector<std::string> lines = platform::SplitLines(listing.Text());
     ASSERT_EQ(4u + 57u + 4u + 3u, lines.size());
     EXPECT_EQ("line 57", lines[4 + 56]);
     EXPECT_EQ("\fplant.prg", lines[4 + 57]);

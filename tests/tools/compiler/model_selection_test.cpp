@@ -76,10 +76,7 @@ TEST_F(ModelSelection, DefinitionFileWithAnOutOfRangeSlotCancelsNamingTheLine) {
     WriteBytes(models / "Bad.def", "LINEAS PROGRAMA=10\r\n1,LD,1,0,0,9\r\n120,BIG,0\r\n");
     WriteModelTable({{"BAD", "Bad", "Bad.def"}});
     WriteSource("main.prg", {" TAVO BAD", " END"});
-    settings_ = std::make_unique<platform::SettingsStore>("TCOMP");
-    compiler_ = std::make_unique<Compiler>(host_, *settings_,
-                                           CompilerOptions{(scratch_ / "main.prg").string(), models.string(),
-                                                           FixedTime});
+    MakeCompiler("main.prg", models);
     compiler_->RunToEnd();
     EXPECT_NE(std::string::npos, host_.log.find("Bad.def(3) : Installation error")) << host_.log;
     EXPECT_FALSE(host_.succeeded);

@@ -2,19 +2,17 @@
 // A link engine on the real serial control, talking to the controller
 // simulator over a pseudo-terminal; a test double stands in for the main
 // window and for the reply dispatcher.
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/message_box.h"
 #include "protocol/telegram_checksum.h"
 #include "testing/simulator/simulator.h"
+#include "tests/workstation/core/event_loop_wait.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/main_window_services.h"
 #include "workstation/core/reply_dispatcher.h"
@@ -72,25 +70,6 @@ public:
     std::vector<Call> calls;
     TelegramLists* lists = nullptr;
 };
-
-// Runs the event loop until the condition holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-// Lets the event loop run for a while (to show that nothing happens).
-inline void RunEventsFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 inline std::string ReadTelegram(const std::string& peripheral, int first, int count) {
     char data[16];

@@ -1,28 +1,20 @@
 // The workstation's serial control against the simulator on a pseudo-terminal.
 #include "workstation/core/serial_control.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 
 #include "testing/simulator/simulator.h"
+#include "tests/workstation/core/event_loop_wait.h"
 
 namespace tavo::core {
 namespace {
 
-constexpr short kCom = 7;
+using testing::RunEventsFor;
+using testing::WaitUntil;
 
-// Runs the event loop until cond holds or ms passed.
-bool RunUntil(const std::function<bool()>& cond, int ms = 2000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return cond();
-}
+constexpr short kCom = 7;
 
 class SerialControlTest : public ::testing::Test {
 protected:
@@ -49,7 +41,7 @@ TEST_F(SerialControlTest, ReplyArrivesThroughReceiveEvents) {
     ASSERT_TRUE(control_.SetPortOpen(true));
     EXPECT_EQ(control_.DevicePath(), sim_.SlavePath());
     ASSERT_TRUE(control_.Output("/051015;"));
-    ASSERT_TRUE(RunUntil([&] { return received_.find(';') != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] { return received_.find(';') != std::string::npos; }));
     EXPECT_EQ(received_, "/0590361200DD;");
     ASSERT_FALSE(events_.empty());
     for (int e : events_) EXPECT_EQ(e, comEvReceive);
@@ -62,7 +54,7 @@ TEST_F(SerialControlTest, ReplyInFragmentsIsDeliveredWhole) {
     ASSERT_TRUE(sim_.SetFaults(5, pieces));
     ASSERT_TRUE(control_.SetPortOpen(true));
     ASSERT_TRUE(control_.Output("/051015;"));
-    ASSERT_TRUE(RunUntil([&] { return received_.find(';') != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] { return received_.find(';') != std::string::npos; }));
     EXPECT_EQ(received_, "/0590361200DD;");
     EXPECT_GT(events_.size(), 1u);
 }
@@ -72,7 +64,7 @@ TEST_F(SerialControlTest, WithoutThresholdNoEventComesButInputStillReads) {
     ASSERT_TRUE(control_.SetPortOpen(true));
     ASSERT_TRUE(control_.Output("/051015;"));
     std::string got;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         got += control_.Input();
         return got.find(';') != std::string::npos;
     }));
@@ -85,7 +77,7 @@ TEST_F(SerialControlTest, InputLenLimitsOneRead) {
     control_.SetInputLen(5);
     ASSERT_TRUE(control_.SetPortOpen(true));
     ASSERT_TRUE(control_.Output("/051015;"));
-    ASSERT_TRUE(RunUntil([&] { return control_.InBufferCount() >= 14; }));
+    ASSERT_TRUE(WaitUntil([&] { return control_.InBufferCount() >= 14; }));
     EXPECT_EQ(control_.Input(), "/0590");
     EXPECT_EQ(control_.InBufferCount(), 9);
     control_.SetInBufferCount(0);
@@ -103,16 +95,16 @@ TEST_F(SerialControlTest, PortClosedFromTheReceiveEventCanBeOpenedAgain) {
     });
     ASSERT_TRUE(control_.SetPortOpen(true));
     ASSERT_TRUE(control_.Output("/051015;"));
-    ASSERT_TRUE(RunUntil([&] { return closes > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return closes > 0; }));
     EXPECT_FALSE(control_.PortOpen());
-    RunUntil([] { return false; }, 100);  // no event may follow the close
+    RunEventsFor(100);  // no event may follow the close
     EXPECT_EQ(closes, 1);
     QObject::disconnect(closer);
     ASSERT_TRUE(control_.SetPortOpen(true));
     control_.SetInBufferCount(0);  // what was left of the first reply
     received_.clear();
     ASSERT_TRUE(control_.Output("/051015;"));
-    ASSERT_TRUE(RunUntil([&] { return received_.find(';') != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] { return received_.find(';') != std::string::npos; }));
     EXPECT_EQ(received_, "/0590361200DD;");
 }
 
@@ -177,7 +169,7 @@ TEST_F(SerialControlTest, VanishedDeviceClosesThePortAndWritesSayWhy) {
     ASSERT_TRUE(control_.SetPortOpen(true));
     const std::string path = sim_.SlavePath();
     sim_.Stop();
-    ASSERT_TRUE(RunUntil([&] { return !control_.PortOpen(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !control_.PortOpen(); }));
     const platform::Result r = control_.Output("/051015;");
     EXPECT_EQ(r.errorNumber, kErrPortNotOpen);
     EXPECT_NE(r.key.find(path), std::string::npos) << r.key;

@@ -56,13 +56,13 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     // the original held it; an empty text leaves it out.
     const QString aboutText = tools::LanguageQText("CTCompDlg.SysMenu.AboutMenu.");
     if (!aboutText.isEmpty()) {
-        about_ = new QAction(aboutText, this);
-        about_->setObjectName("AboutMenu");
-        connect(about_, &QAction::triggered, this, &CTCompDlg::ShowAbout);
+        auto* about = new QAction(aboutText, this);
+        about->setObjectName("AboutMenu");
+        connect(about, &QAction::triggered, this, &CTCompDlg::ShowAbout);
         auto* separator = new QAction(this);
         separator->setSeparator(true);
         addAction(separator);
-        addAction(about_);
+        addAction(about);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     setWindowIcon(TcompIcon());
@@ -87,16 +87,17 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     log_->setTabStopDistance(log_->fontMetrics().horizontalAdvance(QString(8, ' ')));
 
-    printButton_ = new QToolButton(this);
-    printButton_->setObjectName("1014");
-    printButton_->setToolTip("IMPRESORA");
+    auto* printButton = new QToolButton(this);
+    printButton->setObjectName("1014");
+    printButton->setToolTip("IMPRESORA");
+    const QPixmap raised = PrinterPicture(false);
     QIcon printer;
-    printer.addPixmap(PrinterPicture(false), QIcon::Normal, QIcon::Off);
+    printer.addPixmap(raised, QIcon::Normal, QIcon::Off);
     printer.addPixmap(PrinterPicture(true), QIcon::Active, QIcon::On);
-    printButton_->setIcon(printer);
-    printButton_->setIconSize(PrinterPicture(false).size());
-    printButton_->setAutoRaise(false);
-    connect(printButton_, &QToolButton::clicked, this, &CTCompDlg::OnPrintLog);
+    printButton->setIcon(printer);
+    printButton->setIconSize(raised.size());
+    printButton->setAutoRaise(false);
+    connect(printButton, &QToolButton::clicked, this, &CTCompDlg::OnPrintLog);
 
     cancel_ = new QPushButton(tools::LanguageQText("CTCompDlg.BCANCEL."), this);
     cancel_->setObjectName("IDCANCEL");
@@ -113,11 +114,11 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(printButton_);
+    buttons->addWidget(printButton);
     buttons->addStretch(1);
     buttons->addWidget(cancel_);
     buttons->addStretch(1);
-    buttons->addSpacing(printButton_->sizeHint().width());
+    buttons->addSpacing(printButton->sizeHint().width());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(log_, 1);

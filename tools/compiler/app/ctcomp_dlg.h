@@ -14,12 +14,10 @@
 #include "tools/compiler/compiler.h"
 #include "tools/compiler/compiler_host.h"
 
-class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
-class QToolButton;
 
 namespace tavo::compiler {
 
@@ -74,9 +72,7 @@ private:
     QLabel* modelName_;
     QLabel* updateText_;
     QPlainTextEdit* log_;
-    QToolButton* printButton_;
     QPushButton* cancel_;
-    QAction* about_ = nullptr;
 };
 
 }  // namespace tavo::compiler

@@ -7,7 +7,6 @@
 #include "tools/compiler/model_table.h"
 
 class QComboBox;
-class QLabel;
 
 namespace tavo::compiler {
 

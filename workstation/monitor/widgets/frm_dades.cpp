@@ -1,15 +1,12 @@
 #include "workstation/monitor/widgets/frm_dades.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 
-#include "platform/cp1252.h"
 #include "platform/message_box.h"
 #include "protocol/troc.h"
-#include "protocol/value_encoding.h"
 #include "workstation/monitor/monitor_layout.h"
 #include "workstation/monitor/register_range.h"
 #include "workstation/monitor/widgets/monitor_host.h"
@@ -157,10 +154,11 @@ std::string FrmDades::Fill(const WindowSetLine& line, const std::string& periphe
         BComanda_->setVisible(true);
         SetListColour(LRegistres_, "blue");
     }
+    const std::string type = Upper(Trim(line.registerType));
     for (const std::string& mapLine : host_.Maps().ReadMemoryMaps(line.modelCode)) {
         const std::string kind = Upper(Trim(Field(mapLine, 1)));
         if (kind == "MODELO") SetText(TModelLiteral_, Field(mapLine, 3));
-        else if (kind == Upper(Trim(line.registerType))) SetText(TComandaTavoBus_, Field(mapLine, 2) + "-" + Field(mapLine, 3));
+        else if (kind == type) SetText(TComandaTavoBus_, Field(mapLine, 2) + "-" + Field(mapLine, 3));
     }
     windowRead_.clear();
     const std::string command = Field(Text(TComandaTavoBus_), 1);
@@ -209,7 +207,7 @@ void FrmDades::ApplyFirst(long first, bool keepLastText) {
     const long count = Count();
     const std::string command = Field(Text(TComandaTavoBus_), 1);
     const auto telegram = BuildWindowRead(Text(TPeriferic_), command, first, count);
-    if (!AcceptedFirst(first, count) || !telegram) {
+    if (!telegram) {
         // A block past the last register, or a peripheral that is not two
         // digits, never goes on the line: the window keeps its block.
         RestoreBlock();
@@ -239,9 +237,9 @@ void FrmDades::ApplyTypedLast() {
     ApplyFirst(*first, true);
 }
 
-void FrmDades::HandleRangeKey(int key) {
+void FrmDades::HandleRangeKey(RangeKey key) {
     LoadModelMap();
-    const auto first = MovedFirstRegister(static_cast<RangeKey>(key), first_, Count());
+    const auto first = MovedFirstRegister(key, first_, Count());
     if (first) ApplyFirst(*first, false);
 }
 
@@ -304,24 +302,24 @@ bool FrmDades::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (!Text(TIOcartesAmpliacio_).empty()) return false;
-    int rangeKey = 0;
+    std::optional<RangeKey> rangeKey;
     switch (key->key()) {
-    case Qt::Key_PageDown: rangeKey = static_cast<int>(RangeKey::PageDown); break;
-    case Qt::Key_PageUp: rangeKey = static_cast<int>(RangeKey::PageUp); break;
-    case Qt::Key_Up: rangeKey = static_cast<int>(RangeKey::Up); break;
-    case Qt::Key_Down: rangeKey = static_cast<int>(RangeKey::Down); break;
+    case Qt::Key_PageDown: rangeKey = RangeKey::PageDown; break;
+    case Qt::Key_PageUp: rangeKey = RangeKey::PageUp; break;
+    case Qt::Key_Up: rangeKey = RangeKey::Up; break;
+    case Qt::Key_Down: rangeKey = RangeKey::Down; break;
     default: break;
     }
-    if (rangeKey != 0) {
+    if (rangeKey) {
         const long before = first_;
-        HandleRangeKey(rangeKey);
+        HandleRangeKey(*rangeKey);
         if (first_ == before) return true;  // refused: the key changes nothing at all
     }
     if (!ChkMonitoritzar_->isChecked()) {
         ChkMonitoritzar_->setChecked(true);
         PollingSwitch();
     }
-    return rangeKey != 0;
+    return rangeKey.has_value();
 }
 
 void FrmDades::CloseWindow() {
@@ -351,7 +349,7 @@ void FrmDades::Layout() {
     sizes.auxVisible = !LRegistresAux_->isHidden();
     const MonitorLayout l = ComputeMonitorLayout(sizes);
     if (frame && (l.minOuterWidth > 0 || l.outerHeight > 0)) {
-        frame->setMinimumSize(Px(kMinOuterWidth), Px(kListTop + 405));
+        frame->setMinimumSize(Px(kMinOuterWidth), Px(kMinOuterHeight));
     }
     auto place = [](QWidget* w, const Box& b) { w->setGeometry(Px(b.left), Px(b.top < 0 ? 0 : b.top), Px(b.width), Px(b.height)); };
     place(LRegistres_, l.list);

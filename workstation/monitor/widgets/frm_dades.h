@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <string>
 
+#include "workstation/monitor/register_range.h"
 #include "workstation/monitor/register_reply.h"
 #include "workstation/monitor/window_set_line.h"
 
@@ -74,7 +75,7 @@ protected:
 private:
     QLineEdit* MakeBox(const char* name, long left, long top, long width, long height, const char* color,
                    const char* toolTip, int maxLength = 0);
-    void HandleRangeKey(int key);
+    void HandleRangeKey(RangeKey key);
     void ApplyFirst(long first, bool keepLastText);
     void ApplyTypedFirst();
     void ApplyTypedLast();

@@ -3,7 +3,6 @@
 #include <QInputDialog>
 #include <QRegularExpressionValidator>
 
-#include "platform/cp1252.h"
 #include "platform/message_box.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/widgets/qt_text.h"
@@ -128,7 +127,7 @@ void FrmGravaConfigForms::BElimina_Click() {
                               platform::MsgIcon::Question) != platform::MsgAnswer::Yes) {
         return;
     }
-    DeleteWindowSet(host_, Name());
+    DeleteWindowSet(Name());
     RefrescaLNoms();
     TNom_->clear();
 }

@@ -49,4 +49,8 @@ public:
     virtual std::string WindowSetName() = 0;
 };
 
+// The first open monitoring window with this caption; none for an empty
+// caption. Replies and link errors find their window this way.
+FrmDades* FindMonitoringWindow(MonitorHost& host, const std::string& caption);
+
 }  // namespace tavo::monitor

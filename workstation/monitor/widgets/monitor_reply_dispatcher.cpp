@@ -6,17 +6,9 @@
 
 namespace tavo::monitor {
 
-FrmDades* MonitorReplyDispatcher::FindWindow(const std::string& caption) {
-    if (caption.empty()) return nullptr;
-    for (FrmDades* window : host_.MonitoringWindows()) {
-        if (window->Caption() == caption) return window;
-    }
-    return nullptr;
-}
-
 void MonitorReplyDispatcher::DesglosaTelegrame(char, const core::TelegramEntry& entry) {
     const std::string& reply = entry.Reply;
-    FrmDades* window = FindWindow(entry.Caption);
+    FrmDades* window = FindMonitoringWindow(host_, entry.Caption);
     for (const Decoder& decoder : decoders_) decoder(entry, window);
     if (window) {
         const ReplyContext context{host_.EditorProgramName(), host_.LabelsOnly(), host_.ProgramLabels()};

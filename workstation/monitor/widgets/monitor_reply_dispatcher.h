@@ -23,9 +23,6 @@ public:
 
     void DesglosaTelegrame(char mode, const core::TelegramEntry& entry) override;
 
-    // The first open monitoring window with this caption; none for an empty caption.
-    FrmDades* FindWindow(const std::string& caption);
-
 private:
     MonitorHost& host_;
     std::vector<Decoder> decoders_;

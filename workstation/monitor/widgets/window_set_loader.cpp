@@ -30,17 +30,15 @@ bool LoadWindowSet(MonitorHost& host, const std::string& name, const std::string
     const std::vector<std::string> lines = SetLines(file, name, found);
     if (!found) return false;
 
+    const std::string typedPeripheral =
+        peripheral.empty() ? std::string() : protocol::PadZeros(std::to_string(LeadingNumber(peripheral)), 2);
     WindowTelegrams& telegrams = host.Telegrams();
     telegrams.ResetLists();
     for (const std::string& text : lines) {
-        std::optional<WindowSetLine> line = ParseWindowSetLine(text);
+        const std::optional<WindowSetLine> line = ParseWindowSetLine(text);
         std::string windowPeripheral;
-        if (line) {
-            windowPeripheral = peripheral.empty() ? line->peripheral
-                                                  : protocol::PadZeros(std::to_string(LeadingNumber(peripheral)), 2);
-        }
-        if (!line || !IsPeripheral(windowPeripheral) || line->first > kLastRegister ||
-            !IsRegisterBlock(line->first, line->last - line->first + 1)) {
+        if (line) windowPeripheral = typedPeripheral.empty() ? line->peripheral : typedPeripheral;
+        if (!line || !IsPeripheral(windowPeripheral) || !IsRegisterBlock(line->first, line->last - line->first + 1)) {
             if (skipped) skipped->push_back(text);
             continue;
         }
@@ -81,7 +79,7 @@ bool GravaConfigForms(MonitorHost& host, std::string& name, const std::string& e
     return true;
 }
 
-bool DeleteWindowSet(MonitorHost&, const std::string& name) {
+bool DeleteWindowSet(const std::string& name) {
     const std::string path = WindowSetFilePath();
     std::vector<std::string> file;
     platform::Result result = ReadSetFile(path, file, false);

@@ -27,6 +27,6 @@ using AskSetName = std::function<std::string(const std::string& prompt)>;
 bool GravaConfigForms(MonitorHost& host, std::string& name, const std::string& extraLine, const AskSetName& ask);
 
 // Removes the named set from the file; failures are shown.
-bool DeleteWindowSet(MonitorHost& host, const std::string& name);
+bool DeleteWindowSet(const std::string& name);
 
 }  // namespace tavo::monitor

@@ -11,8 +11,6 @@
 #include <QStatusBar>
 #include <QUrl>
 
-#include "platform/cp1252.h"
-#include "platform/folders.h"
 #include "platform/message_box.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/message_labels.h"
@@ -443,13 +441,9 @@ void MDITAVOvisual::ShowLinkSettingsToDial() {
 bool MDITAVOvisual::WorkingWithoutConnection() const { return Item("MtrabajarSinConexion")->isChecked(); }
 
 bool MDITAVOvisual::MarkWindowError(const std::string& caption, const std::string& text) {
-    for (monitor::FrmDades* window : MonitoringWindows()) {
-        if (!caption.empty() && window->Caption() == caption) {
-            window->ShowError(text);
-            return true;
-        }
-    }
-    return false;
+    monitor::FrmDades* window = monitor::FindMonitoringWindow(*this, caption);
+    if (window) window->ShowError(text);
+    return window != nullptr;
 }
 
 void MDITAVOvisual::Trigger(const std::string& name) {
@@ -547,9 +541,8 @@ std::string MDITAVOvisual::EditorProgramName() const { return Bytes(Field("TNomP
 bool MDITAVOvisual::LabelsOnly() const { return chkSoloEtiquetas_->isChecked(); }
 
 void MDITAVOvisual::ApplyLanguage(QObject& window) {
-    if (!context_.ini.LanguageSet) return;
-    const std::string path = platform::JoinPath(context_.programFolder, platform::NativePath(context_.ini.LanguageFile));
-    const platform::Result applied = core::ApplyLanguageFile(window, path);
+    if (context_.languagePath.empty()) return;
+    const platform::Result applied = core::ApplyLanguageFile(window, context_.languagePath);
     if (applied) return;
     if (applied.errorNumber == 53) {
         platform::ShowMessage(MessageText("LblFitIdiomaNo"));
@@ -573,7 +566,7 @@ monitor::FrmDades* MDITAVOvisual::NewMonitoringWindow(const monitor::Box& g) {
     auto* window = new monitor::FrmDades(*this);
     QMdiSubWindow* frame = mdi_->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setMinimumSize(Px(monitor::kMinOuterWidth), Px(monitor::kListTop + 405));
+    frame->setMinimumSize(Px(monitor::kMinOuterWidth), Px(monitor::kMinOuterHeight));
     frame->setGeometry(Px(static_cast<int>(g.left)), Px(static_cast<int>(g.top)), Px(static_cast<int>(g.width)),
                        Px(static_cast<int>(g.height)));
     frame->hide();

@@ -32,8 +32,7 @@ class MDITAVOvisual : public QMainWindow, public core::MainWindowServices, publi
     Q_OBJECT
 public:
     struct Context {
-        core::ProgramIni ini;
-        std::string programFolder;     // language files lie there
+        std::string languagePath;      // the chosen language file; empty: the designed texts
         std::string programIniPath;    // memory maps
         platform::SettingsStore* settings = nullptr;  // recent programs
         core::ModemFlags* modem = nullptr;

@@ -47,15 +47,13 @@ void WorkstationStartup::ReadProgramIni() {
     // language entry then simply leaves the designed texts.
     core::ReadProgramIni(core::ProgramIniPath(), ini_, [] {});
     const std::string folder = platform::ProgramFolder();
+    MDITAVOvisual::Context context;
     if (ini_.LanguageSet) {
+        context.languagePath = platform::JoinPath(folder, platform::NativePath(ini_.LanguageFile));
         // Message texts are the editor's hidden labels: they change with the
         // language even before the editor window exists.
-        core::ApplyLanguageToMessages(platform::JoinPath(folder, platform::NativePath(ini_.LanguageFile)), core::MessageLabels::Shared());
+        core::ApplyLanguageToMessages(context.languagePath, core::MessageLabels::Shared());
     }
-
-    MDITAVOvisual::Context context;
-    context.ini = ini_;
-    context.programFolder = folder;
     context.programIniPath = core::ProgramIniPath();
     context.settings = &settings_;
     context.modem = &modem_;

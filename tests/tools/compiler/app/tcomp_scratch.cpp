@@ -1,9 +1,8 @@
 #include "tests/tools/compiler/app/tcomp_scratch.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+
+#include "platform/atomic_file.h"
 
 namespace tavo::compiler::testing {
 
@@ -17,14 +16,12 @@ fs::path SourceTree() {
 fs::path DataFolder() { return SourceTree() / "data"; }
 
 std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    platform::ReadWholeFile(path.string(), bytes);
+    return bytes;
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
+void WriteBytes(const fs::path& path, const std::string& bytes) { platform::WriteFileAtomic(path.string(), bytes); }
 
 TcompScratch::TcompScratch() {
     std::string pattern = (fs::temp_directory_path() / "tcomp-test-XXXXXX").string();

@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/core/link_engine.h"
+#include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/widgets/window_set_loader.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 #include "workstation/shell/widgets/workstation_startup.h"
@@ -22,13 +23,7 @@ namespace {
 
 using testing_support::WaitUntil;
 using testing_support::WorkstationEnvironment;
-
-std::vector<std::string> Lines(FrmDades* window, const char* list = "LRegistres") {
-    std::vector<std::string> lines;
-    auto* widget = window->findChild<QListWidget*>(list);
-    for (int i = 0; i < widget->count(); ++i) lines.push_back(widget->item(i)->text().toStdString());
-    return lines;
-}
+using testing_support::ListLines;
 
 QLineEdit* Box(FrmDades* window, const char* name) { return window->findChild<QLineEdit*>(name); }
 
@@ -51,12 +46,7 @@ protected:
         ASSERT_TRUE(core::RunStartup(*startup_));
         main_ = startup_->MainWindow();
     }
-    FrmDades* Window(const std::string& caption) {
-        for (FrmDades* w : main_->MonitoringWindows()) {
-            if (w->Caption() == caption) return w;
-        }
-        return nullptr;
-    }
+    FrmDades* Window(const std::string& caption) { return FindMonitoringWindow(*main_, caption); }
     const core::TelegramEntry* Entry(const std::string& caption) {
         for (const core::TelegramEntry& e : startup_->Engine()->Lists().CyclicList) {
             if (e.Caption == caption) return &e;
@@ -77,7 +67,7 @@ TEST_F(FrmDadesTest, RangeKeysMoveTheBlockAndItsTelegram) {
     EXPECT_EQ(Box(relays, "TRegUp")->text(), "31");
     // 01 + 16 + 00 + 18 + 08 = 0x37
     EXPECT_EQ(Entry("Reles")->Telegram, "/0116001808" "37;");
-    EXPECT_TRUE(WaitUntil([&] { return !Lines(relays).empty() && Lines(relays).front() == "24>Off"; }));
+    EXPECT_TRUE(WaitUntil([&] { return !ListLines(relays).empty() && ListLines(relays).front() == "24>Off"; }));
 
     // Typed registers: digits only; Enter applies the first, or the last.
     QLineEdit* first = Box(relays, "TRegDown");
@@ -149,7 +139,7 @@ TEST_F(FrmDadesTest, RefreshByClickWindowsUseTheirButtonNotTheCyclicList) {
     EXPECT_EQ(Entry("Eeprom"), nullptr);
     env_.Sim().WithController(1, [](simulator::Controller& c) { c.Set("REG_EEPROMF", 101, 0x3F800000); });
     QTest::mouseClick(eeprom->findChild<QWidget*>("BComanda"), Qt::LeftButton);
-    EXPECT_TRUE(WaitUntil([&] { return Lines(eeprom) == std::vector<std::string>{"100>0.0000", "101>1.0000"}; }));
+    EXPECT_TRUE(WaitUntil([&] { return ListLines(eeprom) == std::vector<std::string>{"100>0.0000", "101>1.0000"}; }));
     QTest::keyClick(eeprom->findChild<QListWidget*>("LRegistres"), Qt::Key_PageDown);
     EXPECT_EQ(Entry("Eeprom"), nullptr);
     // 01 + 1B + 00 + 66 + 02 = 0x84
@@ -167,9 +157,9 @@ TEST_F(FrmDadesTest, ExpansionCardsShowInputsAndOutputsSideBySide) {
     FrmDades* card = Window("E8S8\\n0");
     ASSERT_NE(card, nullptr);
     env_.Sim().WithController(1, [](simulator::Controller& c) { c.Set("CARD0", 1009, 0xFF); });
-    ASSERT_TRUE(WaitUntil([&] { return Lines(card).size() == 8 && Lines(card, "LRegistresAux").size() == 8; }));
-    EXPECT_EQ(Lines(card).front(), "1000>Off");
-    EXPECT_EQ(Lines(card, "LRegistresAux")[1], "1009>On");
+    ASSERT_TRUE(WaitUntil([&] { return ListLines(card).size() == 8 && ListLines(card, "LRegistresAux").size() == 8; }));
+    EXPECT_EQ(ListLines(card).front(), "1000>Off");
+    EXPECT_EQ(ListLines(card, "LRegistresAux")[1], "1009>On");
     // Range keys leave a card window's block alone.
     QTest::keyClick(card->findChild<QListWidget*>("LRegistres"), Qt::Key_PageDown);
     EXPECT_EQ(Box(card, "TRegDown")->text(), "1000");
@@ -182,9 +172,9 @@ TEST_F(FrmDadesTest, ProgramLabelsAndTheLabelsOnlyOption) {
     });
     main_->Field("TNomPRG")->setText("PLANTA");
     FrmDades* relays = Window("Reles");
-    EXPECT_TRUE(WaitUntil([&] { return Lines(relays).size() == 8 && Lines(relays)[1] == "17-BOMBA>Off"; }));
+    EXPECT_TRUE(WaitUntil([&] { return ListLines(relays).size() == 8 && ListLines(relays)[1] == "17-BOMBA>Off"; }));
     main_->MEtiquetas_Click();
-    EXPECT_TRUE(WaitUntil([&] { return Lines(relays) == std::vector<std::string>{"17-BOMBA>Off"}; }));
+    EXPECT_TRUE(WaitUntil([&] { return ListLines(relays) == std::vector<std::string>{"17-BOMBA>Off"}; }));
 
     // A window of another program takes the editor's by a double click on its name.
     FrmDades* eeprom = Window("Eeprom");

@@ -50,6 +50,13 @@ protected:
         dialog.findChild<QLineEdit*>(name)->setText(text);
     }
     void Click(FrmGravaConfigForms& dialog, const char* button) { dialog.findChild<QPushButton*>(button)->click(); }
+    // Loads a set through the dialog and shows its windows.
+    void LoadAndShow(const char* name) {
+        FrmGravaConfigForms loader(*main_, false);
+        Type(loader, "TNom", name);
+        Click(loader, "BCarrega");
+        main_->ShowMonitoringWindows();
+    }
 
     WorkstationEnvironment env_;
     std::unique_ptr<shell::MDITAVOvisual> main_;
@@ -96,11 +103,8 @@ TEST_F(WindowSetDialogTest, AnUnknownSetIsReportedAndTheDialogStays) {
 }
 
 TEST_F(WindowSetDialogTest, SavingOverASetChangesOnlyThatSet) {
-    FrmGravaConfigForms loader(*main_, false);
-    Type(loader, "TNom", "Horno");
-    Click(loader, "BCarrega");
+    LoadAndShow("Horno");
     ASSERT_EQ(main_->MonitoringWindows().size(), 1u);
-    main_->ShowMonitoringWindows();
     FrmDades* window = main_->MonitoringWindows().front();
     window->parentWidget()->setGeometry(20, 40, 300, 200);
     QLineEdit* first = window->findChild<QLineEdit*>("TRegDown");
@@ -123,10 +127,7 @@ TEST_F(WindowSetDialogTest, SavingOverASetChangesOnlyThatSet) {
 }
 
 TEST_F(WindowSetDialogTest, SavingUnderANewNameAppendsTheSetAndCreatesAMissingFile) {
-    FrmGravaConfigForms loader(*main_, false);
-    Type(loader, "TNom", "Horno");
-    Click(loader, "BCarrega");
-    main_->ShowMonitoringWindows();
+    LoadAndShow("Horno");
     main_->MonitoringWindows().front()->parentWidget()->setGeometry(0, 0, 240, 200);
     std::filesystem::remove(env_.SystemFile("TvisualDef.INI"));
 
