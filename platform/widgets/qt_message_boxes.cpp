@@ -7,13 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp1252.h"
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 
 namespace tavo::platform {
 namespace {
-
-QString FromCodePage(const std::string& bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
 
 // The buttons of each kind in the order the system shows them; the first is
 // the default, as on the original platform.
@@ -44,8 +42,8 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
 }
 
 MsgAnswer RunMessageBox(const MessageRequest& request) {
-    const QString title = request.title.empty() ? QApplication::applicationName() : FromCodePage(request.title);
-    QMessageBox box(IconOf(request.icon), title, FromCodePage(request.text), QMessageBox::NoButton,
+    const QString title = request.title.empty() ? QApplication::applicationName() : ToQt(request.title);
+    QMessageBox box(IconOf(request.icon), title, ToQt(request.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     const auto buttons = ButtonsOf(request.buttons);
     for (const auto& [button, answer] : buttons) box.addButton(button);

@@ -7,8 +7,8 @@
 
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
-#include "platform/cp1252.h"
 #include "platform/line_break_marks.h"
+#include "platform/qt_text.h"
 #include "workstation/core/message_labels.h"
 
 namespace tavo::core {
@@ -40,7 +40,7 @@ void SplitIndex(const std::string& part, LanguageAssignment& a) {
     a.index = index;
 }
 
-QString ToQt(const std::string& bytes) { return QString::fromStdString(platform::Cp1252ToUtf8(bytes)); }
+using platform::ToQt;
 
 platform::Result Fail(int number, const std::string& what) {
     return platform::Result::Fail(what, number, what);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/cp1252.h"
+#include "platform/qt_text.h"
 #include "tools/common/widgets/language_text.h"
 
 namespace tavo::tools {
@@ -45,7 +45,7 @@ ConexReset::ConexReset(QWidget* parent) : QDialog(parent) {
 
 ConexReset::~ConexReset() = default;
 
-void ConexReset::ShowResetCount() { count_->setText(QString::fromStdString(platform::Cp1252ToUtf8(ResetCount))); }
+void ConexReset::ShowResetCount() { count_->setText(platform::ToQt(ResetCount)); }
 
 void ConexReset::reject() {
     if (ResetModeFlag) ResetModeFlag->store(false);

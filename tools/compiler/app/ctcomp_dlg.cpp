@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/cp1252.h"
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "tools/common/language_table.h"
 #include "tools/common/widgets/language_text.h"
 #include "tools/compiler/app/cabout_dlg.h"
@@ -29,11 +29,11 @@ namespace tavo::compiler {
 
 namespace {
 
-QString FromCodePage(const std::string& bytes) { return QString::fromStdString(platform::Cp1252ToUtf8(bytes)); }
+using platform::ToQt;
 
 // The log holds CR LF line ends; the box keeps lines apart by LF alone.
 QString LogText(const std::string& bytes) {
-    QString text = FromCodePage(bytes);
+    QString text = ToQt(bytes);
     text.remove(QLatin1Char('\r'));
     return text;
 }
@@ -130,7 +130,7 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     compilerOptions.sourcePath = std::move(options.sourcePath);
     compilerOptions.programFolder = std::move(options.programFolder);
     compiler_ = std::make_unique<Compiler>(*this, settings, std::move(compilerOptions));
-    if (!compiler_->SourcePath().empty()) sourcePath_->setText(FromCodePage(compiler_->SourcePath()));
+    if (!compiler_->SourcePath().empty()) sourcePath_->setText(ToQt(compiler_->SourcePath()));
 }
 
 CTCompDlg::~CTCompDlg() {
@@ -183,11 +183,11 @@ void CTCompDlg::AppendLog(const std::string& text) {
 
 void CTCompDlg::ReplaceLog(const std::string& text) { log_->setPlainText(LogText(text)); }
 
-void CTCompDlg::ShowSourcePath(const std::string& path) { sourcePath_->setText(FromCodePage(path)); }
+void CTCompDlg::ShowSourcePath(const std::string& path) { sourcePath_->setText(ToQt(path)); }
 
-void CTCompDlg::ShowModelName(const std::string& name) { modelName_->setText(FromCodePage(name)); }
+void CTCompDlg::ShowModelName(const std::string& name) { modelName_->setText(ToQt(name)); }
 
-void CTCompDlg::ShowUpdateText(const std::string& text) { updateText_->setText(FromCodePage(text)); }
+void CTCompDlg::ShowUpdateText(const std::string& text) { updateText_->setText(ToQt(text)); }
 
 std::optional<std::string> CTCompDlg::ChooseSourceFile() {
     QFileDialog dialog(this);
@@ -228,7 +228,7 @@ void CTCompDlg::OnPrintLog() {
 void CTCompDlg::PrintLogTo(QPrinter& printer) {
     std::vector<std::string> lines;
     for (const QString& line : log_->toPlainText().split(QLatin1Char('\n'))) {
-        lines.push_back(platform::Utf8ToCp1252(line.toStdString()));
+        lines.push_back(platform::FromQt(line));
     }
     const std::string fileName(FileNameOf(compiler_->SourceFileName()));
     PrintHeader header;

@@ -4,13 +4,13 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/cp1252.h"
+#include "platform/qt_text.h"
 
 namespace tavo::compiler {
 
 namespace {
 
-QString FromCodePage(const std::string& bytes) { return QString::fromStdString(platform::Cp1252ToUtf8(bytes)); }
+using platform::ToQt;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ platform::Result PrintCompileLog(QPrinter& printer, const std::string& documentN
     const QFont font = QApplication::font();
     const QFontMetrics metrics(font, &printer);
     const MeasureText measure = [&metrics](const std::string& text) {
-        return metrics.horizontalAdvance(FromCodePage(text));
+        return metrics.horizontalAdvance(ToQt(text));
     };
     PrintGeometry geometry;
     geometry.pageWidth = printer.width();
@@ -33,7 +33,7 @@ platform::Result PrintCompileLog(QPrinter& printer, const std::string& documentN
         return platform::Result::Fail(kPrintPageTooSmallKey);
     }
 
-    printer.setDocName(FromCodePage(documentName));
+    printer.setDocName(ToQt(documentName));
     QPainter painter;
     if (!painter.begin(&printer)) return platform::Result::Fail({});
     painter.setFont(font);
@@ -44,7 +44,7 @@ platform::Result PrintCompileLog(QPrinter& printer, const std::string& documentN
             return platform::Result::Fail({});
         }
         for (const PrintedText& text : pages[p].texts) {
-            painter.drawText(text.x, text.y + metrics.ascent(), FromCodePage(text.text));
+            painter.drawText(text.x, text.y + metrics.ascent(), ToQt(text.text));
         }
     }
     painter.end();

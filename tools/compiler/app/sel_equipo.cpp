@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/cp1252.h"
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "tools/common/language_table.h"
 #include "tools/common/widgets/language_text.h"
 
@@ -26,7 +26,7 @@ SelEquipo::SelEquipo(const std::vector<ModelEntry>& models, QWidget* parent) : Q
     // What the user types is looked up among the names, never added to them.
     combo_->setInsertPolicy(QComboBox::NoInsert);
     for (const ModelEntry& model : models_) {
-        combo_->addItem(QString::fromStdString(platform::Cp1252ToUtf8(model.name)));
+        combo_->addItem(platform::ToQt(model.name));
     }
     if (combo_->count() > 0) combo_->setCurrentIndex(0);
 
@@ -52,7 +52,7 @@ void SelEquipo::accept() {
         QDialog::accept();
         return;
     }
-    const int named = FindModelByName(models_, platform::Utf8ToCp1252(combo_->currentText().toStdString()));
+    const int named = FindModelByName(models_, platform::FromQt(combo_->currentText()));
     if (named < 0) {
         platform::ShowMessage(tools::LookupText("CTCompDlg.MensError.EQUIPO_ERROR."), {}, platform::MsgButtons::Ok,
                               platform::MsgIcon::Exclamation);

@@ -15,15 +15,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/cp1252.h"
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "workstation/core/link_engine.h"
 
 namespace tavo::core {
 namespace {
 
-QString ToQt(const std::string& cp1252) { return QString::fromStdString(platform::Cp1252ToUtf8(cp1252)); }
-std::string FromQt(const QString& text) { return platform::Utf8ToCp1252(text.toStdString()); }
+using platform::FromQt;
+using platform::ToQt;
 
 // The event log's lines end in CR LF; the editor wants bare line feeds.
 QString LogText(const std::string& cp1252) {

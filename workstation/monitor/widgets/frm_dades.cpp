@@ -6,12 +6,12 @@
 #include <QResizeEvent>
 
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "protocol/troc.h"
 #include "workstation/monitor/monitor_layout.h"
 #include "workstation/monitor/register_range.h"
-#include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/text_case.h"
-#include "workstation/monitor/widgets/qt_text.h"
+#include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/window_read.h"
 
 namespace tavo::monitor {
@@ -36,7 +36,7 @@ QLineEdit* FrmDades::MakeBox(const char* name, long left, long top, long width, 
     box->setObjectName(name);
     box->setGeometry(Px(left), Px(top < 0 ? 0 : top), Px(width), Px(height));
     box->setStyleSheet(QString("QLineEdit { background: %1; }").arg(color));
-    box->setToolTip(ToQt(toolTip));
+    box->setToolTip(platform::ToQt(toolTip));
     if (maxLength > 0) box->setMaxLength(maxLength);
     box->installEventFilter(this);
     return box;
@@ -62,12 +62,12 @@ FrmDades::FrmDades(MonitorHost& host, QWidget* parent) : QWidget(parent), host_(
     ChkMonitoritzar_->setObjectName("ChkMonitoritzar");
     ChkMonitoritzar_->setGeometry(Px(2505), 0, Px(255), Px(300));
     ChkMonitoritzar_->setChecked(true);
-    ChkMonitoritzar_->setToolTip(ToQt("\xBF Refrescar la ventana ?"));
+    ChkMonitoritzar_->setToolTip(platform::ToQt("\xBF Refrescar la ventana ?"));
     ChkMonitoritzar_->installEventFilter(this);
     BComanda_ = new QPushButton("?", this);
     BComanda_->setObjectName("BComanda");
     BComanda_->setGeometry(Px(2745), 0, Px(240), Px(255));
-    BComanda_->setToolTip(ToQt("Refresca los datos de la ventana"));
+    BComanda_->setToolTip(platform::ToQt("Refresca los datos de la ventana"));
     BComanda_->installEventFilter(this);
     BComanda_->hide();
     LRegistres_ = new QListWidget(this);
@@ -118,17 +118,17 @@ FrmDades::FrmDades(MonitorHost& host, QWidget* parent) : QWidget(parent), host_(
     connect(BComanda_, &QPushButton::clicked, this, [this] { Refresh(); });
 
     host_.ApplyLanguage(*this);
-    modelToolTip_ = Bytes(TModelLiteral_->toolTip());
-    programToolTip_ = Bytes(TNomPRG_->toolTip());
-    versionToolTip_ = Bytes(TVersio_->toolTip());
+    modelToolTip_ = platform::FromQt(TModelLiteral_->toolTip());
+    programToolTip_ = platform::FromQt(TNomPRG_->toolTip());
+    versionToolTip_ = platform::FromQt(TVersio_->toolTip());
     installEventFilter(this);
 }
 
-std::string FrmDades::Text(const QLineEdit* box) const { return Bytes(box->text()); }
+std::string FrmDades::Text(const QLineEdit* box) const { return platform::FromQt(box->text()); }
 
-void FrmDades::SetText(QLineEdit* box, const std::string& bytes) { box->setText(ToQt(bytes)); }
+void FrmDades::SetText(QLineEdit* box, const std::string& bytes) { box->setText(platform::ToQt(bytes)); }
 
-std::string FrmDades::Caption() const { return Bytes(windowTitle()); }
+std::string FrmDades::Caption() const { return platform::FromQt(windowTitle()); }
 
 bool FrmDades::Polled() const { return ChkMonitoritzar_->isChecked(); }
 
@@ -137,7 +137,7 @@ bool FrmDades::RefreshByClick() const { return !BComanda_->isHidden(); }
 long FrmDades::Count() const { return LeadingNumber(Text(TNumeroDeRegistresADemanar_)); }
 
 std::string FrmDades::Fill(const WindowSetLine& line, const std::string& peripheral) {
-    setWindowTitle(ToQt(line.caption));
+    setWindowTitle(platform::ToQt(line.caption));
     SetText(TModel_, line.modelCode);
     SetText(TPeriferic_, peripheral);
     SetText(TTipusRegistre_, line.registerType);
@@ -166,7 +166,7 @@ std::string FrmDades::Fill(const WindowSetLine& line, const std::string& periphe
         windowRead_ = BuildWindowRead(peripheral, command, line.first, line.last - line.first + 1).value_or("");
     }
     if (windowRead_.empty()) ShowError(host_.MessageText("LblErrorQueMesVaCostar"));
-    if (line.refreshByClick) BComanda_->setProperty("Tag", ToQt(windowRead_));
+    if (line.refreshByClick) BComanda_->setProperty("Tag", platform::ToQt(windowRead_));
     ActualizaToolTips();
     return windowRead_;
 }
@@ -192,7 +192,7 @@ void FrmDades::LoadModelMap() { host_.Maps().ReadMemoryMaps(Text(TModel_)); }
 
 void FrmDades::PlaceWindowRead() {
     if (RefreshByClick()) {
-        BComanda_->setProperty("Tag", ToQt(windowRead_));
+        BComanda_->setProperty("Tag", platform::ToQt(windowRead_));
     } else {
         host_.Telegrams().ReplaceWindowRead(Caption(), windowRead_);
     }
@@ -255,13 +255,13 @@ void FrmDades::PollingSwitch() {
 }
 
 void FrmDades::Refresh() {
-    const std::string tag = Bytes(BComanda_->property("Tag").toString());
+    const std::string tag = platform::FromQt(BComanda_->property("Tag").toString());
     host_.Telegrams().QueueWindowTelegram(tag.empty() ? windowRead_ : tag, Caption());
 }
 
 void FrmDades::LineClicked(QListWidget* list, QPoint where) {
     QListWidgetItem* item = list->currentItem();
-    const std::string line = item ? Bytes(item->text()) : std::string();
+    const std::string line = item ? platform::FromQt(item->text()) : std::string();
     if (line.find('>') == std::string::npos) return;
     if (Field(Text(TComandaTavoBus_), 2) == "/") {
         platform::Beep();
@@ -377,7 +377,7 @@ void FrmDades::Layout() {
 
 void FrmDades::ActualizaToolTips() {
     auto tip = [](QLineEdit* box, long designWidth, const std::string& designTip) {
-        box->setToolTip(box->width() * 15L >= designWidth ? ToQt(designTip) : box->text());
+        box->setToolTip(box->width() * 15L >= designWidth ? platform::ToQt(designTip) : box->text());
     };
     tip(TVersio_, kDesignVersionWidth, versionToolTip_);
     tip(TNomPRG_, kDesignProgramWidth, programToolTip_);
@@ -411,8 +411,8 @@ void FrmDades::ShowRegisterLines(const RegisterLines& lines) {
     HideError();
     LRegistres_->clear();
     if (lines.clearAux) LRegistresAux_->clear();
-    for (const std::string& line : lines.main) LRegistres_->addItem(ToQt(line));
-    for (const std::string& line : lines.aux) LRegistresAux_->addItem(ToQt(line));
+    for (const std::string& line : lines.main) LRegistres_->addItem(platform::ToQt(line));
+    for (const std::string& line : lines.aux) LRegistresAux_->addItem(platform::ToQt(line));
 }
 
 ReplyWindow FrmDades::ReplyTarget() const {
@@ -422,7 +422,7 @@ ReplyWindow FrmDades::ReplyTarget() const {
 void FrmDades::SetVersion(const std::string& version) { SetText(TVersio_, version); }
 
 void FrmDades::ShowError(const std::string& text) {
-    LblError_->setText(ToQt(text));
+    LblError_->setText(platform::ToQt(text));
     FramError_->show();
     FramError_->raise();
 }

@@ -4,8 +4,8 @@
 #include <QRegularExpressionValidator>
 
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "workstation/monitor/widgets/monitor_host.h"
-#include "workstation/monitor/widgets/qt_text.h"
 #include "workstation/monitor/widgets/window_set_loader.h"
 #include "workstation/monitor/window_set_file.h"
 
@@ -13,7 +13,7 @@ namespace tavo::monitor {
 namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y) {
-    auto* b = new QPushButton(ToQt(caption), parent);
+    auto* b = new QPushButton(platform::ToQt(caption), parent);
     b->setObjectName(name);
     b->setGeometry(x, y, 100, 26);
     return b;
@@ -24,10 +24,10 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, int 
 FrmGravaConfigForms::FrmGravaConfigForms(MonitorHost& host, bool startup, QWidget* parent)
     : QDialog(parent), host_(host) {
     setObjectName("FrmGravaConfigForms");
-    setWindowTitle(ToQt("Edici\xF3n de plantillas"));
+    setWindowTitle(platform::ToQt("Edici\xF3n de plantillas"));
     setModal(true);
     setFixedSize(360, 260);
-    auto* nameLabel = new QLabel(ToQt("Nombre seleccionado :"), this);
+    auto* nameLabel = new QLabel(platform::ToQt("Nombre seleccionado :"), this);
     nameLabel->setObjectName("Label1");
     nameLabel->setGeometry(10, 10, 200, 20);
     TNom_ = new QLineEdit(this);
@@ -36,7 +36,7 @@ FrmGravaConfigForms::FrmGravaConfigForms(MonitorHost& host, bool startup, QWidge
     LNoms_ = new QListWidget(this);
     LNoms_->setObjectName("LNoms");
     LNoms_->setGeometry(10, 62, 220, 188);
-    auto* peripheralLabel = new QLabel(ToQt("Perif\xE9rico"), this);
+    auto* peripheralLabel = new QLabel(platform::ToQt("Perif\xE9rico"), this);
     peripheralLabel->setObjectName("Label2");
     peripheralLabel->setGeometry(245, 10, 100, 20);
     TPeriferico_ = new QLineEdit(this);
@@ -44,14 +44,14 @@ FrmGravaConfigForms::FrmGravaConfigForms(MonitorHost& host, bool startup, QWidge
     TPeriferico_->setGeometry(245, 32, 40, 24);
     TPeriferico_->setMaxLength(2);
     TPeriferico_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), TPeriferico_));
-    TPeriferico_->setToolTip(ToQt("N\xFAmero de perif\xE9rico para todas las ventanas"));
+    TPeriferico_->setToolTip(platform::ToQt("N\xFAmero de perif\xE9rico para todas las ventanas"));
     BCarrega_ = Button(this, "BCarrega", "&Cargar", 245, 70);
     BGrava_ = Button(this, "BGrava", "&Guardar", 245, 104);
-    BGrava_->setToolTip(ToQt("Guarda la configuraci\xF3n actual de las ventanas"));
+    BGrava_->setToolTip(platform::ToQt("Guarda la configuraci\xF3n actual de las ventanas"));
     BElimina_ = Button(this, "BElimina", "&Eliminar", 245, 138);
-    BElimina_->setToolTip(ToQt("Elimina la configuraci\xF3n de ventanas seleccionada"));
+    BElimina_->setToolTip(platform::ToQt("Elimina la configuraci\xF3n de ventanas seleccionada"));
     BSalir_ = Button(this, "BSalir", "&Salir", 245, 172);
-    LblLaPlantillaNoExiste_ = new QLabel(ToQt("la plantilla no existe"), this);
+    LblLaPlantillaNoExiste_ = new QLabel(platform::ToQt("la plantilla no existe"), this);
     LblLaPlantillaNoExiste_->setObjectName("LblLaPlantillaNoExiste");
     LblLaPlantillaNoExiste_->hide();
     for (QPushButton* b : {BCarrega_, BGrava_, BElimina_}) b->setEnabled(false);
@@ -76,14 +76,14 @@ FrmGravaConfigForms::FrmGravaConfigForms(MonitorHost& host, bool startup, QWidge
     RefrescaLNoms();
 }
 
-std::string FrmGravaConfigForms::Name() const { return Bytes(TNom_->text()); }
+std::string FrmGravaConfigForms::Name() const { return platform::FromQt(TNom_->text()); }
 
 void FrmGravaConfigForms::RefrescaLNoms() {
     LNoms_->clear();
     std::vector<std::string> lines;
     // A missing or unreadable file lists no sets; saving creates it.
     ReadSetFile(WindowSetFilePath(), lines, true);
-    for (const std::string& name : SetNames(lines)) LNoms_->addItem(ToQt(name));
+    for (const std::string& name : SetNames(lines)) LNoms_->addItem(platform::ToQt(name));
 }
 
 void FrmGravaConfigForms::TNom_Change() {
@@ -97,8 +97,8 @@ void FrmGravaConfigForms::TNom_Change() {
 void FrmGravaConfigForms::BCarrega_Click() {
     const std::string name = Name();
     std::vector<std::string> skipped;
-    if (name.empty() || !LoadWindowSet(host_, name, Bytes(TPeriferico_->text()), &skipped)) {
-        platform::ShowMessage(Bytes(LblLaPlantillaNoExiste_->text()));
+    if (name.empty() || !LoadWindowSet(host_, name, platform::FromQt(TPeriferico_->text()), &skipped)) {
+        platform::ShowMessage(platform::FromQt(LblLaPlantillaNoExiste_->text()));
         return;
     }
     if (!skipped.empty()) {
@@ -117,7 +117,7 @@ void FrmGravaConfigForms::BGrava_Click() {
         return;
     }
     GravaConfigForms(host_, name, {}, [this](const std::string& prompt) {
-        return Bytes(QInputDialog::getText(this, windowTitle(), ToQt(prompt)));
+        return platform::FromQt(QInputDialog::getText(this, windowTitle(), platform::ToQt(prompt)));
     });
     RefrescaLNoms();
 }

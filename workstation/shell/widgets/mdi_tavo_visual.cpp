@@ -12,20 +12,18 @@
 #include <QUrl>
 
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/message_labels.h"
 #include "workstation/core/recent_programs.h"
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
-#include "workstation/monitor/widgets/qt_text.h"
 #include "workstation/shell/widgets/toolbar_images.h"
 #include "workstation/shell/window_caption.h"
 
 namespace tavo::shell {
 namespace {
 
-using monitor::Bytes;
-using monitor::ToQt;
 int Px(int twips) { return twips / 15; }
 
 struct ToolbarButton {
@@ -127,7 +125,7 @@ void MDITAVOvisual::SetLinkSettingsHandlers(std::function<void()> open, std::fun
 }
 
 QAction* MDITAVOvisual::AddItem(QMenu* menu, const char* name, const char* caption, const char* initial) {
-    auto* item = new QAction(ToQt(caption), menu);
+    auto* item = new QAction(platform::ToQt(caption), menu);
     item->setObjectName(name);
     const std::string state = initial;
     if (state == "checked") {
@@ -149,7 +147,7 @@ void MDITAVOvisual::BuildMenus() {
         const char* initial;
     };
     auto menu = [this](const char* name, const char* caption, std::initializer_list<Row> rows) {
-        QMenu* m = menuBar()->addMenu(ToQt(caption));
+        QMenu* m = menuBar()->addMenu(platform::ToQt(caption));
         m->setObjectName(name);
         for (const Row& r : rows) {
             if (r.name == nullptr) m->addSeparator();
@@ -180,7 +178,7 @@ void MDITAVOvisual::BuildMenus() {
                              {"MFechaHora", "Cambiar &fecha y hora del TAVO", ""},
                              {"MGuardarBD", "Leer &Base de Datos", ""},
                              {"MLeeNombre", "Leer &nombre del programa en el TAVO", "off"}, sep});
-    QMenu* special = utilities->addMenu(ToQt("Comandos &Especiales"));
+    QMenu* special = utilities->addMenu(platform::ToQt("Comandos &Especiales"));
     special->setObjectName("MComandosEspecialesMenu");
     special->menuAction()->setObjectName("MComandosEspeciales");
     special->menuAction()->setProperty("LogicalEnabled", true);
@@ -205,7 +203,7 @@ void MDITAVOvisual::BuildMenus() {
           {"MBarraEstado", "&Barra de estado", "checked"}, sep});
     for (const char* name : {"MRelesError", "MEtiquetas", "MVentanaSubPrg"}) Item(name)->setCheckable(true);
     QMenu* view = findChild<QMenu*>("MVer");
-    windowList_ = view->addMenu(ToQt("&Mostrar..."));
+    windowList_ = view->addMenu(platform::ToQt("&Mostrar..."));
     windowList_->setObjectName("mMostrarMenu");
     windowList_->menuAction()->setObjectName("mMostrar");
     items_["mMostrar"] = windowList_->menuAction();
@@ -244,7 +242,7 @@ void MDITAVOvisual::BuildToolbar() {
         items_[b.key] = action;
     }
     for (const char* key : {"Conex", "Etiquetas"}) Item(key)->setCheckable(true);
-    Item("Colgar")->setToolTip(ToQt("Colgar linea telef\xF3nica"));
+    Item("Colgar")->setToolTip(platform::ToQt("Colgar linea telef\xF3nica"));
     Item("Colgar")->setVisible(false);
 
     struct Entry {
@@ -257,7 +255,7 @@ void MDITAVOvisual::BuildToolbar() {
         for (const Entry& e : entries) {
             // Entries are children of their button, where the language file
             // looks for them.
-            auto* entry = new QAction(ToQt(e.text), button);
+            auto* entry = new QAction(platform::ToQt(e.text), button);
             entry->setObjectName(e.key);
             entry->setEnabled(Available(e.key));
             menu->addAction(entry);
@@ -283,7 +281,7 @@ void MDITAVOvisual::BuildStatusBar() {
                              {"FechaHora", "Reloj Equipo  --:--:--", 3175}, {"Linea", "", 1764},
                              {"Ins", "INS", 1270}, {"Mayus", "MAY\xDAS", 1270}};
     for (const PanelRow& r : rows) {
-        auto* panel = new QLabel(ToQt(r.text), bar);
+        auto* panel = new QLabel(platform::ToQt(r.text), bar);
         panel->setObjectName(r.key);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -315,7 +313,7 @@ void MDITAVOvisual::BuildHiddenControls() {
         picture->setObjectName(QString::fromStdString(name));
         picture->setPixmap(pixmap);
     }
-    chkSoloEtiquetas_ = new QCheckBox(ToQt("S\xF3lo Etiquetas"), picture3_);
+    chkSoloEtiquetas_ = new QCheckBox(platform::ToQt("S\xF3lo Etiquetas"), picture3_);
     chkSoloEtiquetas_->setObjectName("ChkSoloEtiquetas");
     auto* dump = new QPushButton("Genera TXT Idioma", picture3_);
     dump->setObjectName("BIdioma");
@@ -334,7 +332,7 @@ void MDITAVOvisual::BuildHiddenControls() {
                                                            {"LblModel", "Modelo :"},
                                                            {"LblPerif", "Perif\xE9rico :"}};
     for (const auto& [name, text] : holders) {
-        auto* label = new QLabel(ToQt(text), picture3_);
+        auto* label = new QLabel(platform::ToQt(text), picture3_);
         label->setObjectName(name);
     }
     connect(Field("TNomConfigForms"), &QLineEdit::textChanged, this, [this] { OnSetNameChanged(); });
@@ -390,7 +388,7 @@ void MDITAVOvisual::ShowRecentPrograms(const std::string& path) {
     for (int k = 1; k <= 4; ++k) {
         QAction* item = Item("MPRG" + std::to_string(k));
         const std::string& stored = list[static_cast<std::size_t>(k - 1)];
-        item->setText(ToQt(stored));
+        item->setText(platform::ToQt(stored));
         item->setVisible(!stored.empty());
     }
 }
@@ -514,29 +512,29 @@ void MDITAVOvisual::MEtiquetas_Click() {
 }
 
 void MDITAVOvisual::OnSetNameChanged() {
-    setWindowTitle(ToQt(CaptionWithSetName(Bytes(windowTitle()), Bytes(Field("TNomConfigForms")->text()))));
+    setWindowTitle(platform::ToQt(CaptionWithSetName(platform::FromQt(windowTitle()), platform::FromQt(Field("TNomConfigForms")->text()))));
 }
 
 void MDITAVOvisual::OnClockChanged(int index) {
     if (index != 0) return;
-    const std::string seconds = Bytes(Field("TRellotge(0)")->text());
+    const std::string seconds = platform::FromQt(Field("TRellotge(0)")->text());
     if (seconds.empty()) return;
-    const std::string prefix = Bytes(findChild<QLabel*>("LblEquipoAc")->text());
-    Panel("FechaHora")->setText(ToQt(ClockPanelText(prefix, Bytes(Field("TRellotge(2)")->text()),
-                                                    Bytes(Field("TRellotge(1)")->text()), seconds)));
+    const std::string prefix = platform::FromQt(findChild<QLabel*>("LblEquipoAc")->text());
+    Panel("FechaHora")->setText(platform::ToQt(ClockPanelText(prefix, platform::FromQt(Field("TRellotge(2)")->text()),
+                                                    platform::FromQt(Field("TRellotge(1)")->text()), seconds)));
 }
 
 monitor::MemoryMaps& MDITAVOvisual::Maps() { return *mapsAdapter_; }
 
 void MDITAVOvisual::SetCurrentController(const std::string& peripheral, const std::string& modelName) {
-    Field("TPeriferic")->setText(ToQt(peripheral));
-    Field("TModelTavo")->setText(ToQt(modelName));
-    Panel("Periferico")->setText(findChild<QLabel*>("LblPerif")->text() + ToQt(peripheral));
-    Panel("Estado")->setText(findChild<QLabel*>("LblModel")->text() + ToQt(modelName));
+    Field("TPeriferic")->setText(platform::ToQt(peripheral));
+    Field("TModelTavo")->setText(platform::ToQt(modelName));
+    Panel("Periferico")->setText(findChild<QLabel*>("LblPerif")->text() + platform::ToQt(peripheral));
+    Panel("Estado")->setText(findChild<QLabel*>("LblModel")->text() + platform::ToQt(modelName));
     Panel("FechaHora")->setText(findChild<QLabel*>("LblEquipo")->text());
 }
 
-std::string MDITAVOvisual::EditorProgramName() const { return Bytes(Field("TNomPRG")->text()); }
+std::string MDITAVOvisual::EditorProgramName() const { return platform::FromQt(Field("TNomPRG")->text()); }
 
 bool MDITAVOvisual::LabelsOnly() const { return chkSoloEtiquetas_->isChecked(); }
 
@@ -591,8 +589,8 @@ void MDITAVOvisual::ShowMonitoringWindows() {
     }
 }
 
-void MDITAVOvisual::SetWindowSetName(const std::string& name) { Field("TNomConfigForms")->setText(ToQt(name)); }
+void MDITAVOvisual::SetWindowSetName(const std::string& name) { Field("TNomConfigForms")->setText(platform::ToQt(name)); }
 
-std::string MDITAVOvisual::WindowSetName() { return Bytes(Field("TNomConfigForms")->text()); }
+std::string MDITAVOvisual::WindowSetName() { return platform::FromQt(Field("TNomConfigForms")->text()); }
 
 }  // namespace tavo::shell
