@@ -4,12 +4,9 @@
 // language chosen by the test), and a simulator playing a TAVO36 as
 // peripheral 01 and a TAVO72 as peripheral 02 on the pseudo-terminal COM1
 // points at.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "testing/simulator/simulator.h"
+#include "tests/support/event_loop_wait.h"
 
 namespace tavo::testing_support {
 
@@ -73,17 +71,6 @@ private:
     simulator::Simulator sim_;
     bool started_ = false;
 };
-
-// Processes window events (blocking while there are none) until the
-// condition holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return condition();
-}
 
 // The lines a window's list shows.
 inline std::vector<std::string> ListLines(const QWidget* window, const char* list = "LRegistres") {

@@ -12,13 +12,16 @@
 #include "platform/message_box.h"
 #include "protocol/telegram_checksum.h"
 #include "testing/simulator/simulator.h"
-#include "tests/workstation/core/event_loop_wait.h"
+#include "tests/support/event_loop_wait.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/main_window_services.h"
 #include "workstation/core/reply_dispatcher.h"
 #include "workstation/core/serial_control.h"
 
 namespace tavo::core::testing {
+
+using testing_support::RunEventsFor;
+using testing_support::WaitUntil;
 
 class FakeMainWindow : public MainWindowServices {
 public:

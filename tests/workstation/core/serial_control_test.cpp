@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "testing/simulator/simulator.h"
-#include "tests/workstation/core/event_loop_wait.h"
+#include "tests/support/event_loop_wait.h"
 
 namespace tavo::core {
 namespace {
 
-using testing::RunEventsFor;
-using testing::WaitUntil;
+using testing_support::RunEventsFor;
+using testing_support::WaitUntil;
 
 constexpr short kCom = 7;
 

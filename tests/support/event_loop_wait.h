@@ -7,7 +7,7 @@
 #include <chrono>
 #include <functional>
 
-namespace tavo::core::testing {
+namespace tavo::testing_support {
 
 // Runs the event loop until the condition holds or the time is up. The
 // loop blocks between looks (processEvents with a time limit would spin).
@@ -29,4 +29,4 @@ inline void RunEventsFor(int ms) {
     loop.exec();
 }
 
-}  // namespace tavo::core::testing
+}  // namespace tavo::testing_support
