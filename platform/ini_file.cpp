@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/ascii_case.h"
+#include "platform/blanks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,17 +13,9 @@
 namespace tavo::platform {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
-    a = Trim(a);
-    b = Trim(b);
+    a = TrimBlanks(a);
+    b = TrimBlanks(b);
     return EqualsIgnoreAsciiCase(a, b);
 }
 
@@ -37,30 +30,30 @@ struct FoldedLess {
 // nothing when the line is no header. A header without its ']' runs to the
 // end of the line.
 std::optional<std::string> HeaderName(std::string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line.front() != '[') return std::nullopt;
     line.remove_prefix(1);
-    return std::string(Trim(line.substr(0, line.find(']'))));
+    return std::string(TrimBlanks(line.substr(0, line.find(']'))));
 }
 
 // The key of a "key=value" line; comments and lines without '=' have none.
 std::optional<std::string_view> KeyOf(std::string_view line) {
-    const auto trimmed = Trim(line);
+    const auto trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == ';') return std::nullopt;
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
-    return Trim(line.substr(0, equals));
+    return TrimBlanks(line.substr(0, equals));
 }
 
 std::string ValueOf(std::string_view line) {
-    auto value = Trim(line.substr(line.find('=') + 1));
+    auto value = TrimBlanks(line.substr(line.find('=') + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
     }
     return std::string(value);
 }
 
-bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
+bool IsBlankLine(std::string_view line) { return TrimBlanks(line).empty(); }
 
 // A line break inside a name or value would start a new line in the file.
 std::string OneLine(std::string text) {
@@ -79,7 +72,7 @@ std::size_t EndOfContent(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::optional<long long> LeadingDecimal(std::string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/blanks.h"
+
 namespace tavo::compiler {
 
 // Upper case of the code page: a-z, the accented letters (à-þ except ÷),
@@ -10,8 +12,8 @@ namespace tavo::compiler {
 char ToUpperAnsi(char c);
 std::string ToUpperAnsi(std::string_view text);
 
-// Without blanks and tabs at the front / at both ends.
-std::string_view TrimLeadingBlanks(std::string_view text);
-std::string_view TrimBlanks(std::string_view text);
+// Blanks and tabs are trimmed as in every text file of the system.
+using platform::TrimBlanks;
+using platform::TrimLeadingBlanks;
 
 }  // namespace tavo::compiler

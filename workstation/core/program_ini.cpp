@@ -4,6 +4,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
+#include "platform/blanks.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "protocol/troc.h"
@@ -12,20 +13,13 @@
 namespace tavo::core {
 namespace {
 
-std::string Trim(const std::string& text) {
-    std::size_t b = text.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    std::size_t e = text.find_last_not_of(" \t");
-    return text.substr(b, e - b + 1);
-}
-
 std::string WithExe(const std::string& name) {
     if (name.size() >= 4 && platform::AsciiUpper(name.substr(name.size() - 4)) == ".EXE") return name;
     return name + ".exe";
 }
 
 // Field 1 of a memory-map line, trimmed and upper-cased.
-std::string LineKind(const std::string& line) { return platform::AsciiUpper(Trim(protocol::Troc(line, "-", 1))); }
+std::string LineKind(const std::string& line) { return platform::AsciiUpper(platform::TrimBlanks(protocol::Troc(line, "-", 1))); }
 
 const char kMapSection[] = "[MAPESDEMEMORIA]";
 
@@ -42,7 +36,7 @@ std::string ProgramIniPath() { return WindowsDirectory() + "Tvisual30.INI"; }
 std::string CutAtNul(const std::string& text) { return text.substr(0, text.find('\0')); }
 
 void AddBackslash(std::string& path) {
-    std::string trimmed = Trim(path);
+    std::string trimmed(platform::TrimBlanks(path));
     if (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\')) return;
     path.erase(path.find_last_not_of(" \t") + 1);
     path += '\\';
@@ -174,7 +168,7 @@ std::vector<std::string> MemoryMapFile::ReadMemoryMaps(const std::string& modelC
             const std::string& line = file[i];
             if (line.empty() || line[0] == '[') break;
             if (LineKind(line) == "BASEDEDATOS") {
-                std::string mode = platform::AsciiUpper(Trim(protocol::Troc(line, "-", 2)));
+                std::string mode = platform::AsciiUpper(platform::TrimBlanks(protocol::Troc(line, "-", 2)));
                 databaseMode_ = mode == "SI" ? 1 : mode == "EXT" ? 2 : 0;
             } else {
                 block.push_back(line);

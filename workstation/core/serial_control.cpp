@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
+
 namespace tavo::core {
 namespace {
 
@@ -50,7 +52,7 @@ bool ParseSerialSettings(const std::string& text, int handshaking, platform::Ser
     if (!ToNumber(fields[3], stop) || (stop != 1 && stop != 2)) return false;
     if (handshaking < 0 || handshaking > 3) return false;
     out.baud = static_cast<std::uint32_t>(baud);
-    out.parity = static_cast<char>(fields[1][0] >= 'a' ? fields[1][0] - 'a' + 'A' : fields[1][0]);
+    out.parity = platform::AsciiUpper(fields[1][0]);
     out.dataBits = static_cast<int>(data);
     out.stopBits = static_cast<int>(stop);
     out.handshaking = handshaking;
