@@ -106,6 +106,10 @@ std::string Compiler::TitleText() {
 }
 
 std::nullopt_t Compiler::CancelCompile() {
+    // Nothing will ever fill the outputs of a cancelled compile: empty files
+    // left beside the source until the dialog closes (or for good, when the
+    // process dies first) would look like a compile that produced nothing.
+    DeleteIncompleteOutputs();
     Log(Text("EDIT.Cancelado.") + "\r\n");
     ended_ = true;
     host_.CompileEnded(false);

@@ -77,6 +77,7 @@ public:
     bool Ended() const { return ended_; }
     std::int32_t LinesProcessed() const { return linesProcessed_; }
     std::int32_t ErrorCount() const { return errorCount_; }
+    std::int32_t WarningCount() const { return warningCount_; }
 
     // The title line of the listing and of the printed log.
     std::string TitleText();

@@ -16,6 +16,14 @@ struct ModelEntry {
     std::string definitionFileName;       // NombreFichero, default the section name
 };
 
+// The table is installation data: the first start of a user who has none
+// (no "Modelos" in "Settings") copies the shipped table into the compiler's
+// settings, as an installer would have written it. Values the user already
+// has stay as they are, and a table already there is never touched. A
+// shipped table that cannot be read is a failure naming it; the compile then
+// reports the missing table as it always does.
+platform::Result InstallModelTable(platform::SettingsStore& settings, const std::string& shippedTablePath);
+
 // Every model of the table in settings order; empty when "Modelos" is
 // absent or its low 8 bits are 0.
 std::vector<ModelEntry> LoadModelTable(const platform::SettingsStore& settings);

@@ -2,6 +2,8 @@
 // files and both language files must let a program compile for every model.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/atomic_file.h"
 #include "tests/tools/compiler/compile_fixture.h"
 #include "tools/common/language_table.h"
@@ -43,6 +45,36 @@ TEST_P(InstalledData, LanguageFileHasATextForEveryKeyTheTestTextsHave) {
     ASSERT_GT(keys.size(), 60u);
     ASSERT_TRUE(tools::LoadLanguageFileFromPath((DataFolder() / "lang" / GetParam()).string()));
     for (const std::string& key : keys) EXPECT_FALSE(tools::LookupText(key).empty()) << key;
+}
+
+class ShippedExamples : public CompileFixture {};
+
+TEST_F(ShippedExamples, EveryExampleCompilesCleanlyAndEveryShippedModelHasOne) {
+    ASSERT_TRUE(tools::LoadLanguageFileFromPath((DataFolder() / "lang" / "Tcomp_en.lng").string()));
+    fs::copy_file(DataFolder() / "compiler/TCOMP.ini", scratch_ / "config/QUENZA/TCOMP.ini",
+                  fs::copy_options::overwrite_existing);
+    // Compiled where they lie in a copy: a compile writes beside its source.
+    fs::copy(DataFolder() / "examples", scratch_ / "examples");
+    std::set<std::string> modelsCovered;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch_ / "examples")) {
+        if (entry.path().extension() != ".prg") continue;
+        const std::string name = entry.path().filename().string();
+        host_ = ScriptedHost();
+        messages_.clear();
+        MakeCompiler(entry.path(), DataFolder() / "models");
+        compiler_->RunToEnd();
+        EXPECT_TRUE(host_.succeeded) << name << "\n" << host_.log;
+        EXPECT_EQ(0, compiler_->ErrorCount()) << name;
+        EXPECT_EQ(0, compiler_->WarningCount()) << name << "\n" << host_.log;
+        EXPECT_EQ(0, host_.modelQuestions) << name << " must name its model";
+        EXPECT_TRUE(messages_.empty()) << name;
+        fs::path object = entry.path();
+        EXPECT_TRUE(ReadBytes(object.replace_extension(".obj")).starts_with("TAVO")) << name;
+        modelsCovered.insert(host_.modelName);
+    }
+    const std::vector<ModelEntry> models = LoadModelTable(*settings_);
+    ASSERT_FALSE(models.empty());
+    for (const ModelEntry& model : models) EXPECT_TRUE(modelsCovered.contains(model.name)) << model.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InstalledData, ::testing::Values("Tcomp.lng", "Tcomp_en.lng"),

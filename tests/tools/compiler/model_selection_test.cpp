@@ -67,6 +67,9 @@ TEST_F(ModelSelection, MissingModelTableOrDefinitionFileCancelsWithTheInstallMes
         EXPECT_TRUE(messages_[0].text.starts_with("Installation error")) << what;
         EXPECT_EQ(std::string::npos, host_.log.find("Installation error")) << what;
         EXPECT_TRUE(host_.log.ends_with("Compile cancelled\r\n")) << what;
+        // Gone at once, not only when the dialog closes.
+        EXPECT_FALSE(fs::exists(scratch_ / "main.obj")) << what;
+        EXPECT_FALSE(fs::exists(scratch_ / "main.lst")) << what;
     }
 }
 
@@ -99,6 +102,59 @@ TEST_F(ModelSelection, TypedNameMatchesWhateverItsCaseAndSurroundingBlanks) {
     const std::vector<ModelEntry> models = LoadModelTable(platform::SettingsStore("TCOMP"));
     EXPECT_EQ(1, FindModelByName(models, "  tAVO dOS \t"));
     EXPECT_EQ(-1, FindModelByName(models, "Tavo"));
+}
+
+class ModelTableInstall : public CompileFixture {
+protected:
+    fs::path Settings() const { return scratch_ / "config/QUENZA/TCOMP.ini"; }
+    fs::path Shipped() const { return scratch_ / "program/TCOMP.ini"; }
+    void SetUp() override {
+        CompileFixture::SetUp();
+        fs::remove(Settings());
+        fs::create_directories(Shipped().parent_path());
+        WriteBytes(Shipped(),
+                   "[Settings]\r\nFicheroIdioma=Tcomp.lng\r\nModelos=2\r\n"
+                   "[Modelo00]\r\nAlias_0=TST1\r\nNombre=Test one\r\nNombreFichero=Tst1.def\r\n"
+                   "[Modelo01]\r\nAlias_0=TST2\r\nNombre=Test two\r\nNombreFichero=Tst2.def\r\n");
+    }
+};
+
+TEST_F(ModelTableInstall, FirstStartInstallsTheShippedTableAndACompileUsesIt) {
+    platform::SettingsStore settings("TCOMP");
+    ASSERT_TRUE(InstallModelTable(settings, Shipped().string()));
+    const std::vector<ModelEntry> models = LoadModelTable(settings);
+    ASSERT_EQ(2u, models.size());
+    EXPECT_EQ("Test two", models[1].name);
+    EXPECT_EQ("Tst2.def", models[1].definitionFileName);
+
+    WriteSource("main.prg", {" TAVO TST2", " END"});
+    Compile("main.prg");
+    EXPECT_TRUE(host_.succeeded) << host_.log;
+    EXPECT_EQ("Test two", host_.modelName);
+}
+
+TEST_F(ModelTableInstall, KeepsWhatTheUserHasAndNeverTouchesATableThatIsThere) {
+    // A user who chose English before any table was there keeps English.
+    WriteBytes(Settings(), "[Settings]\r\nFicheroIdioma=Tcomp_en.lng\r\n");
+    platform::SettingsStore settings("TCOMP");
+    ASSERT_TRUE(InstallModelTable(settings, Shipped().string()));
+    EXPECT_EQ("Tcomp_en.lng", settings.GetString("Settings", "FicheroIdioma"));
+    EXPECT_EQ(2u, LoadModelTable(settings).size());
+
+    const std::string own = "[Settings]\r\nModelos=1\r\n[Modelo00]\r\nAlias_0=MINE\r\n";
+    WriteBytes(Settings(), own);
+    platform::SettingsStore mine("TCOMP");
+    ASSERT_TRUE(InstallModelTable(mine, Shipped().string()));
+    EXPECT_EQ(own, ReadBytes(Settings()));
+}
+
+TEST_F(ModelTableInstall, MissingShippedTableFailsNamingItAndWritesNothing) {
+    fs::remove(Shipped());
+    platform::SettingsStore settings("TCOMP");
+    const platform::Result result = InstallModelTable(settings, Shipped().string());
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string::npos, (result.key + result.detail).find(Shipped().string()));
+    EXPECT_FALSE(fs::exists(Settings()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/widgets/qt_message_boxes.h"
 #include "tools/common/language_table.h"
 #include "tools/compiler/app/ctcomp_dlg.h"
+#include "tools/compiler/model_table.h"
 
 namespace tavo::compiler {
 
@@ -31,7 +32,9 @@ int RunTcomp(int argc, char** argv) {
     // QApplication has taken its own options out of argv by now.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
-    const platform::SettingsStore settings("TCOMP");
+    platform::SettingsStore settings("TCOMP");
+    // A table that cannot be installed shows when a compile looks for it.
+    InstallModelTable(settings, platform::JoinPath(platform::ProgramFolder(), "TCOMP.ini"));
     if (!tools::LoadLanguageFile(settings.GetString("Settings", "FicheroIdioma", "Tcomp.lng"))) return 0;
     {
         platform::SharedStateLibrary library;

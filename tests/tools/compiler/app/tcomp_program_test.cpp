@@ -122,6 +122,19 @@ TEST_F(TcompProgramTest, StartedToCloseAfterSuccessCompilesStoresOkAndEnds) {
     EXPECT_NE(listing.find("\r\n   3\t   0\t01 0001 0000\tSTART   LD      1\r\n"), std::string::npos) << listing;
 }
 
+TEST_F(TcompProgramTest, FirstStartInstallsTheShippedModelTableAndCompiles) {
+    const fs::path settings = scratch_.ConfigHome() / "QUENZA" / "TCOMP.ini";
+    fs::remove_all(scratch_.ConfigHome());
+    const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
+    workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+    Program tcomp(TCOMP_PATH, {source.string()}, Environment());
+    ASSERT_TRUE(tcomp.Started());
+    ASSERT_TRUE(WaitFor([&tcomp] { return !tcomp.Running(); })) << "TCOMP did not close itself";
+    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
+    EXPECT_NE(ReadBytes(settings).find("Modelos=3"), std::string::npos) << ReadBytes(settings);
+}
+
 TEST_F(TcompProgramTest, WithCompileErrorsStoresFailedAndStaysOpen) {
     const fs::path source = scratch_.WriteSource("BAD.PRG", testing::ProgramWithError());
     workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
