@@ -237,10 +237,13 @@ void FrmDades::ApplyTypedLast() {
     ApplyFirst(*first, true);
 }
 
-void FrmDades::HandleRangeKey(RangeKey key) {
+bool FrmDades::HandleRangeKey(RangeKey key) {
     LoadModelMap();
-    const auto first = MovedFirstRegister(key, first_, Count());
-    if (first) ApplyFirst(*first, false);
+    // From the box as it reads now, typed or not yet applied.
+    const auto first = MovedFirstRegister(key, LeadingNumber(Text(TRegDown_)), Count());
+    if (!first) return false;
+    ApplyFirst(*first, false);
+    return first_ == *first;
 }
 
 void FrmDades::PollingSwitch() {
@@ -292,7 +295,9 @@ bool FrmDades::eventFilter(QObject* watched, QEvent* event) {
         ApplyTypedFirst();
         return false;
     }
-    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    // A key a control left unused travels on to the window itself; it was
+    // seen here on its way in already.
+    if (event->type() != QEvent::KeyPress || watched == this) return QWidget::eventFilter(watched, event);
     // Key preview: every key of the window passes here before its control.
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
@@ -310,16 +315,15 @@ bool FrmDades::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Down: rangeKey = RangeKey::Down; break;
     default: break;
     }
-    if (rangeKey) {
-        const long before = first_;
-        HandleRangeKey(*rangeKey);
-        if (first_ == before) return true;  // refused: the key changes nothing at all
-    }
+    // A refused key changes nothing at all.
+    if (rangeKey && !HandleRangeKey(*rangeKey)) return true;
     if (!ChkMonitoritzar_->isChecked()) {
         ChkMonitoritzar_->setChecked(true);
         PollingSwitch();
     }
-    return rangeKey.has_value();
+    // The key goes on to the control with the focus: Up and Down still move
+    // the list's selection.
+    return false;
 }
 
 void FrmDades::CloseWindow() {

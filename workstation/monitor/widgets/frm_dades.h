@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <string>
 
+#include "platform/twips.h"
 #include "workstation/monitor/register_range.h"
 #include "workstation/monitor/register_reply.h"
 #include "workstation/monitor/window_set_line.h"
@@ -62,7 +63,7 @@ public:
     bool Closed() const { return closed_; }
 
     // Twips of the design, in pixels.
-    static int Px(long twips) { return static_cast<int>(twips / 15); }
+    static int Px(long twips) { return platform::TwipsToPixels(twips); }
 
 signals:
     void ValueEditRequested(QPoint where);
@@ -75,7 +76,8 @@ protected:
 private:
     QLineEdit* MakeBox(const char* name, long left, long top, long width, long height, const char* color,
                    const char* toolTip, int maxLength = 0);
-    void HandleRangeKey(RangeKey key);
+    // Whether the key moved the block.
+    bool HandleRangeKey(RangeKey key);
     void ApplyFirst(long first, bool keepLastText);
     void ApplyTypedFirst();
     void ApplyTypedLast();

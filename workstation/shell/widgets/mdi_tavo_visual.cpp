@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/twips.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/message_labels.h"
 #include "workstation/core/recent_programs.h"
@@ -24,7 +26,10 @@
 namespace tavo::shell {
 namespace {
 
-int Px(int twips) { return twips / 15; }
+int Px(long twips) { return platform::TwipsToPixels(twips); }
+
+// Where a monitoring window's frame keeps the twips it was given.
+constexpr const char* kTwipsProperty = "Twips";
 
 struct ToolbarButton {
     const char* key;
@@ -101,7 +106,17 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     BuildToolbar();
     BuildStatusBar();
     BuildHiddenControls();
+    // The buttons take their command states: those that follow a menu item
+    // as it stands, the others by whether their command is there yet.
+    for (const ToolbarButton& b : kToolbar) {
+        if (b.kind == ToolbarButton::Separator) continue;
+        const auto follows = ToolbarFollowsItem().find(b.key);
+        SetItemEnabled(b.key, follows == ToolbarFollowsItem().end() || LogicalEnabled(follows->second));
+    }
     resize(1024, 700);
+    // Every key typed in any window of the program passes its native window
+    // once, where the keyboard panels follow it.
+    qApp->installEventFilter(this);
 }
 
 MDITAVOvisual::~MDITAVOvisual() {
@@ -114,13 +129,17 @@ void MDITAVOvisual::SetTelegramLists(core::TelegramLists& lists) {
     access_ = std::make_unique<monitor::TelegramListsAccess>(lists);
 }
 
+void MDITAVOvisual::SetCommandHandler(const std::string& name, std::function<void()> handler) {
+    handlers_[name] = std::move(handler);
+    // A command that arrives later takes the state the rules gave its item.
+    SetItemEnabled(name, LogicalEnabled(name));
+}
+
 void MDITAVOvisual::SetLinkSettingsHandlers(std::function<void()> open, std::function<void()> openToDial) {
     openLinkSettings_ = std::move(open);
     openLinkSettingsToDial_ = std::move(openToDial);
     if (openLinkSettings_) {
-        handlers_["MConfigPuerto"] = [this] { BParametrosComm_Click(); };
-        handlers_["Puerto"] = handlers_["MConfigPuerto"];
-        for (const char* name : {"MConfigPuerto", "Puerto"}) Item(name)->setEnabled(true);
+        for (const char* name : {"MConfigPuerto", "Puerto"}) SetCommandHandler(name, [this] { BParametrosComm_Click(); });
     }
 }
 
@@ -182,6 +201,7 @@ void MDITAVOvisual::BuildMenus() {
     special->setObjectName("MComandosEspecialesMenu");
     special->menuAction()->setObjectName("MComandosEspeciales");
     special->menuAction()->setProperty("LogicalEnabled", true);
+    special->menuAction()->setProperty("LogicalEnabled", true);
     items_["MComandosEspeciales"] = special->menuAction();
     AddItem(special, "MBorraRamE2P", "Borrar Registros RAM y EEPROM");
     AddItem(special, "BorrarBD", "Borrar Contenido de la BASE de DATOS");
@@ -237,8 +257,8 @@ void MDITAVOvisual::BuildToolbar() {
             connect(action, &QAction::triggered, this, [this, key] { Trigger(key); });
         }
         action->setObjectName(b.key);
+        // Created enabled; the command states below decide.
         action->setProperty("LogicalEnabled", true);
-        if (b.kind == ToolbarButton::Button) action->setEnabled(Available(b.key));
         items_[b.key] = action;
     }
     for (const char* key : {"Conex", "Etiquetas"}) Item(key)->setCheckable(true);
@@ -262,7 +282,6 @@ void MDITAVOvisual::BuildToolbar() {
             items_[e.key] = entry;
         }
         button->setMenu(menu);
-        button->setEnabled(true);
     };
     dropDown("Especiales", {{"Borrar RAM y EEPROM", "RAM"}, {"Borrar Base de Datos", "Datos"},
                             {"Borrar RAM, EEPROM y BD", "RAMyBD"}, {"Borrar RAM, EEPROM, BD y Setup", "Setup"}});
@@ -290,6 +309,7 @@ void MDITAVOvisual::BuildStatusBar() {
         bar->addWidget(panel, std::string(r.key) == "Estado" ? 1 : 0);
         panels_[r.key] = panel;
     }
+    ShowKeyboardLocks();
     Panel("RxTx")->setToolTip("RxTx");
     Panel("FechaHora")->setToolTip(Panel("FechaHora")->text());
 }
@@ -456,7 +476,20 @@ void MDITAVOvisual::PanelDoubleClicked(const std::string& key) {
     else if (key == "RxTx") Trigger("MtrabajarSinConexion");
 }
 
+void MDITAVOvisual::ShowKeyboardLocks() {
+    Panel("Ins")->setEnabled(locks_.insert);
+    Panel("Mayus")->setEnabled(locks_.capsLock);
+}
+
 bool MDITAVOvisual::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const KeyboardLocks::Key kind = key->key() == Qt::Key_Insert     ? KeyboardLocks::Key::Insert
+                                        : key->key() == Qt::Key_CapsLock ? KeyboardLocks::Key::CapsLock
+                                                                         : KeyboardLocks::Key::Other;
+        if (locks_.Press(kind, key->text().toStdString(), key->modifiers() & Qt::ShiftModifier)) ShowKeyboardLocks();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (const auto& [key, panel] : panels_) {
             if (panel == watched) PanelDoubleClicked(key);
@@ -565,8 +598,8 @@ monitor::FrmDades* MDITAVOvisual::NewMonitoringWindow(const monitor::Box& g) {
     QMdiSubWindow* frame = mdi_->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setMinimumSize(Px(monitor::kMinOuterWidth), Px(monitor::kMinOuterHeight));
-    frame->setGeometry(Px(static_cast<int>(g.left)), Px(static_cast<int>(g.top)), Px(static_cast<int>(g.width)),
-                       Px(static_cast<int>(g.height)));
+    frame->setGeometry(Px(g.left), Px(g.top), Px(g.width), Px(g.height));
+    frame->setProperty(kTwipsProperty, QVariant::fromValue(QList<qlonglong>{g.left, g.top, g.width, g.height}));
     frame->hide();
     return window;
 }
@@ -579,7 +612,11 @@ QMdiSubWindow* MDITAVOvisual::AddChildWindow(QWidget* window) {
 
 monitor::Box MDITAVOvisual::WindowGeometry(monitor::FrmDades& window) {
     const QWidget* frame = window.parentWidget() ? window.parentWidget() : &window;
-    return {frame->x() * 15L, frame->y() * 15L, frame->width() * 15L, frame->height() * 15L};
+    const QList<qlonglong> given = frame->property(kTwipsProperty).value<QList<qlonglong>>();
+    auto kept = [&](int index, int pixels) -> long {
+        return given.size() == 4 ? platform::KeptTwips(given[index], pixels) : pixels * platform::kTwipsPerPixel;
+    };
+    return {kept(0, frame->x()), kept(1, frame->y()), kept(2, frame->width()), kept(3, frame->height())};
 }
 
 void MDITAVOvisual::ShowMonitoringWindows() {

@@ -25,6 +25,7 @@
 #include "workstation/monitor/telegram_lists_access.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/shell/command_states.h"
+#include "workstation/shell/keyboard_locks.h"
 
 namespace tavo::shell {
 
@@ -51,6 +52,9 @@ public:
     core::TelegramLists& Lists() { return *lists_; }
     // The editor's label tables, once a program has been scanned.
     void SetProgramLabels(monitor::LabelLookup labels) { labels_ = std::move(labels); }
+    // The command behind a menu item or toolbar button, once its window
+    // exists; the item then takes the state the command rules gave it.
+    void SetCommandHandler(const std::string& name, std::function<void()> handler);
     // The link settings window, once it exists.
     void SetLinkSettingsHandlers(std::function<void()> open, std::function<void()> openToDial);
 
@@ -126,6 +130,7 @@ private:
     void OnSetNameChanged();
     void OnClockChanged(int index);
     void FillWindowList();
+    void ShowKeyboardLocks();
 
     Context context_;
     std::unique_ptr<MapsAdapter> mapsAdapter_;
@@ -147,6 +152,7 @@ private:
     std::map<std::string, std::function<void()>> handlers_;
     std::map<std::string, QPixmap> pictures_;
     std::function<void()> openLinkSettings_, openLinkSettingsToDial_;
+    KeyboardLocks locks_;
 };
 
 }  // namespace tavo::shell

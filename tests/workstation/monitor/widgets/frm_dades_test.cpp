@@ -95,6 +95,31 @@ TEST_F(FrmDadesTest, RangeKeysMoveTheBlockAndItsTelegram) {
     EXPECT_EQ(Entry("Reles")->Telegram, atZero);
 }
 
+TEST_F(FrmDadesTest, RangeKeysStartFromTheTypedFirstAndStillReachTheList) {
+    FrmDades* relays = Window("Reles");
+    ASSERT_NE(relays, nullptr);
+    QListWidget* list = relays->findChild<QListWidget*>("LRegistres");
+    ASSERT_TRUE(WaitUntil([&] { return ListLines(relays).size() == 8; }));
+    // Typed, not applied: the keys move on from what the box reads.
+    Box(relays, "TRegDown")->setText("40");
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(Box(relays, "TRegDown")->text(), "48");
+    EXPECT_EQ(Box(relays, "TRegUp")->text(), "55");
+    // 01 + 16 + 00 + 30 + 08 = 0x4F
+    EXPECT_EQ(Entry("Reles")->Telegram, "/0116003008" "4F;");
+
+    ASSERT_TRUE(WaitUntil([&] { return !ListLines(relays).empty() && ListLines(relays).front() == "48>Off"; }));
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Box(relays, "TRegDown")->text(), "49");
+    EXPECT_EQ(list->currentRow(), 1) << "the list moves its selection as well";
+    // A refused key does nothing at all, to the list neither.
+    Box(relays, "TRegDown")->setText("0");
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(Box(relays, "TRegUp")->text(), "56");
+}
+
 TEST_F(FrmDadesTest, PollingSwitchAndAnyKeyTurnPollingBackOn) {
     FrmDades* relays = Window("Reles");
     auto* poll = relays->findChild<QCheckBox*>("ChkMonitoritzar");

@@ -12,6 +12,7 @@
 #include "workstation/core/message_labels.h"
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/window_set_loader.h"
+#include "workstation/monitor/window_set_file.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 
 namespace tavo::monitor {
@@ -124,6 +125,23 @@ TEST_F(WindowSetDialogTest, SavingOverASetChangesOnlyThatSet) {
               "72|P02|T600|L300|H3000|W4500|TIM-410-411|S|Tiempos|PRG-HORNO|E2P-N|/|N\r\n"
               "\r\n");
     EXPECT_EQ(main_->windowTitle(), "TAVOvisual [Horno]") << "saving over a set keeps the loaded name";
+}
+
+// The shipped sets hold places that are no whole pixel (L3700 is 246.7
+// pixels): a set loaded and saved untouched is written back as it was read.
+TEST_F(WindowSetDialogTest, ShippedSetsSurviveLoadAndSaveByteForByte) {
+    const std::string shipped = WorkstationEnvironment::Shipped("TvisualDef.INI");
+    ASSERT_FALSE(shipped.empty());
+    env_.Write("TvisualDef.INI", shipped);
+    const std::vector<std::string> names = SetNames(platform::SplitLines(shipped));
+    ASSERT_GE(names.size(), 3u);
+    for (std::string name : names) {
+        ASSERT_TRUE(LoadWindowSet(*main_, name, {})) << name;
+        main_->ShowMonitoringWindows();
+        // A fixed template asks for a name first: the same name again.
+        ASSERT_TRUE(GravaConfigForms(*main_, name, {}, [&name](const std::string&) { return name; })) << name;
+        EXPECT_EQ(env_.Bytes("TvisualDef.INI"), shipped) << name;
+    }
 }
 
 TEST_F(WindowSetDialogTest, SavingUnderANewNameAppendsTheSetAndCreatesAMissingFile) {

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -179,6 +180,58 @@ TEST_F(MainWindowTest, RecentProgramItemsShowTheStoredPaths) {
     EXPECT_EQ(main_->Item("MPRG1")->text(), "/prg/B.PRG");
     EXPECT_EQ(main_->Item("MPRG2")->text(), "/prg/A.PRG");
     EXPECT_FALSE(main_->Item("MPRG3")->isVisible());
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsStartEnabledAndTakeTheirCommandStates) {
+    for (const char* key : {"Editor", "Frontal", "Plantilla", "Ventana", "Etiquetas", "Especiales", "Herramientas",
+                            "FechaHora", "Reset", "Puerto", "Conex", "Errores"}) {
+        EXPECT_TRUE(main_->LogicalEnabled(key)) << key;
+    }
+    EXPECT_TRUE(Enabled("Especiales"));
+    EXPECT_TRUE(Enabled("Herramientas"));
+    // A command that arrives later takes its item's state: on for a button,
+    // off while the link keeps the item off.
+    bool clicked = false;
+    main_->SetCommandHandler("Ventana", [&clicked] { clicked = true; });
+    EXPECT_TRUE(Enabled("Ventana"));
+    main_->Item("Ventana")->trigger();
+    EXPECT_TRUE(clicked);
+    main_->VisualizaConexion(false);
+    main_->VisualizaMenusConexion();
+    main_->SetCommandHandler("Reset", [] {});
+    EXPECT_FALSE(Enabled("Reset"));
+    main_->VisualizaConexion(true);
+    main_->VisualizaMenusConexion();
+    EXPECT_TRUE(Enabled("Reset"));
+}
+
+TEST(KeyboardLocksTest, KeysToggleAndPlainLettersTellTheCapsLock) {
+    KeyboardLocks locks;
+    using Key = KeyboardLocks::Key;
+    EXPECT_TRUE(locks.Press(Key::Insert, "", false));
+    EXPECT_TRUE(locks.insert);
+    EXPECT_FALSE(locks.Press(Key::Other, "5", false));
+    EXPECT_TRUE(locks.Press(Key::Other, "A", false)) << "a capital without Shift: caps lock is on";
+    EXPECT_FALSE(locks.Press(Key::Other, "a", true)) << "Shift inverts: no conclusion drawn";
+    EXPECT_TRUE(locks.Press(Key::CapsLock, "", false));
+    EXPECT_FALSE(locks.capsLock);
+    EXPECT_TRUE(locks.insert);
+}
+
+TEST_F(MainWindowTest, InsertAndCapsLockPanelsFollowTheKeyboard) {
+    main_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+    QWindow* window = main_->windowHandle();
+    EXPECT_EQ(main_->Panel("Ins")->text(), "INS");
+    EXPECT_FALSE(main_->Panel("Ins")->isEnabled());
+    EXPECT_FALSE(main_->Panel("Mayus")->isEnabled());
+    QTest::keyClick(window, Qt::Key_Insert);
+    EXPECT_TRUE(main_->Panel("Ins")->isEnabled());
+    QTest::keyClick(window, Qt::Key_CapsLock);
+    EXPECT_TRUE(main_->Panel("Mayus")->isEnabled());
+    QTest::keyClick(window, Qt::Key_Insert);
+    EXPECT_FALSE(main_->Panel("Ins")->isEnabled());
+    EXPECT_TRUE(main_->Panel("Mayus")->isEnabled());
 }
 
 }  // namespace
