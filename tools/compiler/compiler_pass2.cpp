@@ -276,15 +276,16 @@ std::optional<std::int32_t> Compiler::EvaluateOperand(std::string_view text) con
     if (const std::optional<std::int32_t> number = ReadOperandNumber(text)) return number;
     const SymbolEntry* symbol = symbols_.Find(text);
     if (!symbol || symbol->undefined || symbol->duplicate) return std::nullopt;
-    // An EQU whose value is no number ("X EQU Y") names no usable value.
-    return ReadDecimalStrict(symbol->value);
+    // The value text counts from its start: "X EQU Y" gives 0, as stored
+    // programs have always been compiled.
+    return ReadValueText(symbol->value);
 }
 
 std::optional<float> Compiler::EvaluateFloatOperand(std::string_view text) const {
-    if (const std::optional<float> number = ReadFloatStrict(text)) return number;
+    if (const std::optional<float> number = ReadLeadingFloat(text)) return number;
     const SymbolEntry* symbol = symbols_.Find(text);
     if (!symbol || symbol->undefined || symbol->duplicate) return std::nullopt;
-    return ReadFloatStrict(symbol->value);
+    return ReadLeadingFloat(symbol->value);
 }
 
 void Compiler::ReportError(const char* key, const SourceLine& line) {

@@ -13,24 +13,39 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i;
+}
 
-std::int32_t ReadLeadingDecimal(std::string_view text) {
-    text = TrimLeadingBlanks(text);
+// Reads the leading decimal number of an already trimmed text into 64 bits,
+// stopping at 2^31 + 1 in magnitude so that any longer run of digits still
+// tells "beyond 32 bits" apart from every value that fits.
+std::int64_t LeadingDecimal64(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
+    constexpr std::int64_t kBeyond = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 2;
     std::int64_t value = 0;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > kLimit) value = kLimit;
+        value = std::min(value * 10 + (text[i] - '0'), kBeyond);
     }
-    if (negative) return static_cast<std::int32_t>(-value);
-    return static_cast<std::int32_t>(value >= kLimit ? kLimit - 1 : value);
+    return negative ? -value : value;
+}
+
+bool Fits32(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+}  // namespace
+
+std::int32_t ReadLeadingDecimal(std::string_view text) {
+    const std::int64_t value = LeadingDecimal64(TrimLeadingBlanks(text));
+    if (Fits32(value)) return static_cast<std::int32_t>(value);
+    return value < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
 }
 
 std::optional<std::int32_t> ReadOperandNumber(std::string_view text) {
@@ -42,44 +57,56 @@ std::optional<std::int32_t> ReadOperandNumber(std::string_view text) {
     return value;
 }
 
-std::optional<std::int32_t> ReadDecimalStrict(std::string_view text) {
-    const bool plus = !text.empty() && text.front() == '+';
-    if (plus) text.remove_prefix(1);
-    if (text.empty() || (plus && text.front() == '-')) return std::nullopt;
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+std::optional<std::int32_t> ReadValueText(std::string_view text) {
+    const std::int64_t value = LeadingDecimal64(TrimLeadingBlanks(text));
+    if (!Fits32(value)) return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
-std::optional<float> ReadFloatStrict(std::string_view text) {
-    std::string_view body = text;
-    if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
-    // Shape check first: the library reader would also take "inf", "nan" and
-    // hexadecimal forms, none of which a technician means by a value.
-    std::size_t i = 0;
-    std::size_t mantissaDigits = 0;
-    while (i < body.size() && IsDigit(body[i])) ++i, ++mantissaDigits;
-    if (i < body.size() && body[i] == '.') {
-        ++i;
-        while (i < body.size() && IsDigit(body[i])) ++i, ++mantissaDigits;
+std::optional<float> ReadLeadingFloat(std::string_view text) {
+    text = TrimLeadingBlanks(text);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
+    // The decimal number at the start, and nothing the library reader would
+    // take beyond it (infinities, NaN, hexadecimal forms).
+    std::size_t i = SkipDigits(text, 0);
+    std::size_t mantissaDigits = i;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = i + 1;
+        i = SkipDigits(text, fraction);
+        mantissaDigits += i - fraction;
     }
     if (mantissaDigits == 0) return std::nullopt;
-    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-        ++i;
-        if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
-        std::size_t exponentDigits = 0;
-        while (i < body.size() && IsDigit(body[i])) ++i, ++exponentDigits;
-        if (exponentDigits == 0) return std::nullopt;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+            negativeExponent = text[exponent] == '-';
+            ++exponent;
+        }
+        // An "e" without digits is no exponent: the number ends before it.
+        if (const std::size_t end = SkipDigits(text, exponent); end > exponent) {
+            i = end;
+        } else {
+            negativeExponent = false;
+        }
     }
-    if (i != body.size()) return std::nullopt;
+    const std::string_view number = text.substr(0, i);
     float value = 0.0f;
-    const char* end = body.data() + body.size();
-    const auto [ptr, ec] = std::from_chars(body.data(), end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    if (text.front() == '-') value = -value;
-    return value;
+    const std::errc ec =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general).ec;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small for single precision reads as zero; too large is refused.
+        double wide = 0.0;
+        const std::errc wideEc =
+            std::from_chars(number.data(), number.data() + number.size(), wide, std::chars_format::general).ec;
+        const bool tiny = wideEc == std::errc() ? std::fabs(wide) < 1.0 : negativeExponent;
+        if (!tiny) return std::nullopt;
+        value = 0.0f;
+    } else if (ec != std::errc() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
 }
 
 }  // namespace tavo::compiler

@@ -24,38 +24,42 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadLeadingDecimalCases,
                                            LeadingCase{"99999999999", 2147483647},
                                            LeadingCase{"-99999999999", -2147483647 - 1}));
 
-struct StrictCase {
+struct IntegerCase {
     const char* text;
     bool operandNumber;  // as an operand written in the program
-    bool symbolNumber;   // as a symbol's value text
+    std::int32_t operandValue;
+    bool valueNumber;  // as a symbol's value text
     std::int32_t value;
 };
 
-class ReadIntegerCases : public ::testing::TestWithParam<StrictCase> {};
+class ReadIntegerCases : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(ReadIntegerCases, AcceptsOnlyWholeNumbers) {
-    const StrictCase& c = GetParam();
+TEST_P(ReadIntegerCases, OperandsWholeValueTextsFromTheirStart) {
+    const IntegerCase& c = GetParam();
     const auto operand = ReadOperandNumber(c.text);
-    const auto symbol = ReadDecimalStrict(c.text);
-    EXPECT_EQ(c.operandNumber, operand.has_value()) << c.text;
-    EXPECT_EQ(c.symbolNumber, symbol.has_value()) << c.text;
+    const auto value = ReadValueText(c.text);
+    ASSERT_EQ(c.operandNumber, operand.has_value()) << c.text;
+    ASSERT_EQ(c.valueNumber, value.has_value()) << c.text;
     if (operand) {
-        EXPECT_EQ(c.value, *operand);
+        EXPECT_EQ(c.operandValue, *operand) << c.text;
     }
-    if (symbol) {
-        EXPECT_EQ(c.value, *symbol);
+    if (value) {
+        EXPECT_EQ(c.value, *value) << c.text;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadIntegerCases,
-    ::testing::Values(StrictCase{"250", true, true, 250}, StrictCase{"-1", true, true, -1},
-                      StrictCase{"0", true, true, 0}, StrictCase{"05", false, true, 5},
-                      StrictCase{"+5", false, true, 5}, StrictCase{"-0", false, true, 0},
-                      StrictCase{"5abc", false, false, 0}, StrictCase{"Y", false, false, 0},
-                      StrictCase{"", false, false, 0}, StrictCase{" 5", false, false, 0},
-                      StrictCase{"+-5", false, false, 0}, StrictCase{"2147483647", true, true, 2147483647},
-                      StrictCase{"2147483648", false, false, 0}));
+    ::testing::Values(IntegerCase{"250", true, 250, true, 250}, IntegerCase{"-1", true, -1, true, -1},
+                      IntegerCase{"0", true, 0, true, 0}, IntegerCase{"05", false, 0, true, 5},
+                      IntegerCase{"+5", false, 0, true, 5}, IntegerCase{"-0", false, 0, true, 0},
+                      IntegerCase{"5abc", false, 0, true, 5}, IntegerCase{"ABC", false, 0, true, 0},
+                      IntegerCase{"", false, 0, true, 0}, IntegerCase{"  12 ", false, 0, true, 12},
+                      IntegerCase{"+-5", false, 0, true, 0}, IntegerCase{"2147483647", true, 2147483647, true, 2147483647},
+                      IntegerCase{"-2147483648", true, -2147483647 - 1, true, -2147483647 - 1},
+                      // Beyond 32 bits a value text is refused rather than wrapped.
+                      IntegerCase{"2147483648", false, 0, false, 0}, IntegerCase{"-2147483649", false, 0, false, 0},
+                      IntegerCase{"99999999999999999999x", false, 0, false, 0}));
 
 struct FloatCase {
     const char* text;
@@ -63,11 +67,11 @@ struct FloatCase {
     std::uint32_t bits;  // IEEE single precision, worked out by hand
 };
 
-class ReadFloatStrictCases : public ::testing::TestWithParam<FloatCase> {};
+class ReadLeadingFloatCases : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(ReadFloatStrictCases, ReadsFiniteDecimalNumbersOnly) {
+TEST_P(ReadLeadingFloatCases, ReadsTheDecimalNumberAtTheStart) {
     const FloatCase& c = GetParam();
-    const auto value = ReadFloatStrict(c.text);
+    const auto value = ReadLeadingFloat(c.text);
     ASSERT_EQ(c.ok, value.has_value()) << c.text;
     if (!value) return;
     std::uint32_t bits = 0;
@@ -76,14 +80,22 @@ TEST_P(ReadFloatStrictCases, ReadsFiniteDecimalNumbersOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadFloatStrictCases,
+    Texts, ReadLeadingFloatCases,
     ::testing::Values(FloatCase{"1.5", true, 0x3FC00000}, FloatCase{"-2.25E1", true, 0xC1B40000},
                       FloatCase{"0.5", true, 0x3F000000}, FloatCase{"+2", true, 0x40000000},
                       FloatCase{".25", true, 0x3E800000}, FloatCase{"3.", true, 0x40400000},
-                      FloatCase{"1e2", true, 0x42C80000}, FloatCase{"inf", false, 0}, FloatCase{"nan", false, 0},
-                      FloatCase{"-infinity", false, 0}, FloatCase{"5abc", false, 0}, FloatCase{"0x10", false, 0},
-                      FloatCase{"1e", false, 0}, FloatCase{".", false, 0}, FloatCase{"", false, 0},
-                      FloatCase{"1e39", false, 0}, FloatCase{"1.5 ", false, 0}));
+                      FloatCase{"1e2", true, 0x42C80000},
+                      // Whatever follows the number is not looked at.
+                      FloatCase{"1.5abc", true, 0x3FC00000}, FloatCase{"  2.5", true, 0x40200000},
+                      FloatCase{"1.5 ", true, 0x3FC00000}, FloatCase{"1e", true, 0x3F800000},
+                      FloatCase{"2E+x", true, 0x40000000}, FloatCase{"0x10", true, 0x00000000},
+                      FloatCase{"-0", true, 0x80000000},
+                      // Too small for single precision: zero, keeping the sign.
+                      FloatCase{"1e-50", true, 0x00000000}, FloatCase{"-1e-400", true, 0x80000000},
+                      // No digits at the start, or beyond the range: no number.
+                      FloatCase{"inf", false, 0}, FloatCase{"nan", false, 0}, FloatCase{"-infinity", false, 0},
+                      FloatCase{"abc1.5", false, 0}, FloatCase{".", false, 0}, FloatCase{"", false, 0},
+                      FloatCase{"- 1", false, 0}, FloatCase{"1e39", false, 0}, FloatCase{"-1e400", false, 0}));
 
 }  // namespace
 }  // namespace tavo::compiler

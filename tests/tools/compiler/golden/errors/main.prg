@@ -10,7 +10,7 @@
         LD      TWICE
         LD      twice
         LDF     inf
-        LDF     5abc
+        LDF     1e39
         LDF     nan
         TIM     64 40000
         TIM     1
@@ -34,7 +34,7 @@
         FILE    8,1R
         FILE    9,LEN=65535,1F
         FILE    10,LEN=1,1R
-BADEQU  EQU     OTHER
+BADEQU  EQU     99999999999
 TWICE   EQU     1
 TWICE   EQU     2
 twice   EQU     3
