@@ -123,8 +123,12 @@ void DataFileDefiner::Define(std::string_view lineText,
     }
     const std::uint64_t area = support_ == 2 ? 131072 : 65536;
     const std::uint64_t size = std::uint64_t{recordSize} * static_cast<std::uint64_t>(records);
-    // A record wider than four hex digits cannot be described either.
-    if (recordSize > kMaxRecordSize || dataOffset_ + size > area) return report("EDIT.Error17.");
+    // A record wider than four hex digits cannot be described either, and a
+    // file, even one of no bytes, cannot start where the area ends: its
+    // offset would need a digit more than the record holds.
+    if (recordSize > kMaxRecordSize || dataOffset_ >= area || dataOffset_ + size > area) {
+        return report("EDIT.Error17.");
+    }
     if (fieldRecords_.size() + fields.size() >= kMaxFieldRecords) return report("EDIT.Error18.");
 
     char text[40];

@@ -41,6 +41,25 @@ TEST(DataFileDefiner, FileEndingExactlyAtTheAreaEndFitsOneByteMoreDoesNot) {
               DefineAll(over, {" FILE 0,LEN=16384,1F", " FILE 1,LEN=1,1R"}));
 }
 
+TEST(DataFileDefiner, NoFileStartsWhereTheAreaEndsWhateverItsSize) {
+    for (const int support : {1, 2}) {
+        DataFileDefiner definer(support, kLimits);
+        const char* fill = support == 1 ? " FILE 0,LEN=32768,2I" : " FILE 0,LEN=32768,1F";
+        EXPECT_EQ((std::vector<std::string>{"EDIT.Error17.", "EDIT.Error17."}),
+                  DefineAll(definer, {fill, " FILE 1,LEN=1,0S", " FILE 2,LEN=65535,0S,0S"}))
+            << support;
+        EXPECT_EQ(support == 1 ? 20u : 24u, definer.ObjectRecords().front().size());
+        EXPECT_EQ(2u, definer.ObjectRecords().size()) << "only the filling file and its field";
+    }
+}
+
+TEST(DataFileDefiner, EmptyRecordsJustBeforeTheAreaEndStillFit) {
+    DataFileDefiner definer(1, kLimits);
+    EXPECT_TRUE(DefineAll(definer, {" FILE 0,LEN=65535,1R", " FILE 1,LEN=3,0S"}).empty());
+    EXPECT_EQ((std::vector<std::string>{"0000000001FFFF010100", "01FFFF00000003010101", "000100", "000003"}),
+              definer.ObjectRecords());
+}
+
 struct FaultCase {
     const char* line;
     std::vector<std::string> keys;

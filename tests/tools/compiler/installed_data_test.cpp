@@ -34,6 +34,20 @@ TEST_P(InstalledData, EveryModelCompilesASampleProgramWithAHeaderTheLoaderKnows)
     }
 }
 
+// The first file fills the whole data area; the second, of no bytes, would
+// start where the area ends, at an offset one digit wider than its record.
+TEST_P(InstalledData, FileStartingAtTheEndOfTheDataAreaIsRefused) {
+    ASSERT_TRUE(tools::LoadLanguageFileFromPath((DataFolder() / "lang" / GetParam()).string()));
+    fs::copy_file(DataFolder() / "compiler/TCOMP.ini", scratch_ / "config/QUENZA/TCOMP.ini",
+                  fs::copy_options::overwrite_existing);
+    WriteSource("main.prg", {" TAVO T200", " FILE 0,LEN=32768,2I", " FILE 1,LEN=1,0S", " LD 1", " END"});
+    MakeCompiler("main.prg", DataFolder() / "models");
+    compiler_->RunToEnd();
+    EXPECT_FALSE(host_.succeeded);
+    EXPECT_NE(std::string::npos, host_.log.find("main.prg(3) : Error 17")) << host_.log;
+    EXPECT_EQ("", ReadBytes(scratch_ / "main.obj"));
+}
+
 TEST_P(InstalledData, LanguageFileHasATextForEveryKeyTheTestTextsHave) {
     std::string bytes;
     ASSERT_TRUE(platform::ReadWholeFile((GoldenFolder() / "Tcomp_test.lng").string(), bytes));
