@@ -31,7 +31,8 @@ endfunction()
 
 # tavo_test(name [QT_MAIN] SOURCES ... LIBS ...): one GoogleTest program; its
 # cases are listed for ctest when ctest runs, so a crash at start shows as a
-# failure. QT_MAIN gives it a main() that creates a QApplication first.
+# failure. Its main() gives it user folders of its own first; QT_MAIN's also
+# creates a QApplication.
 function(tavo_test name)
   cmake_parse_arguments(ARG "QT_MAIN" "" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
@@ -42,7 +43,7 @@ function(tavo_test name)
   if(ARG_QT_MAIN)
     target_link_libraries(${name} PRIVATE tavo_qt_test_main)
   else()
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE tavo_test_main)
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
