@@ -18,7 +18,7 @@ struct EditorView {
     bool focusPrg = true;            // the main pane is the active one
     bool canUndo = false;
     bool clipboardHasText = false;
-    int fontSize = 10;
+    double fontSize = 10;
     bool subVisible = false;
 };
 

@@ -569,6 +569,10 @@ void MDITAVOvisual::SetCurrentController(const std::string& peripheral, const st
 
 std::string MDITAVOvisual::EditorProgramName() const { return platform::FromQt(Field("TNomPRG")->text()); }
 
+monitor::LabelLookup MDITAVOvisual::ProgramLabels() {
+    return [this](std::string_view section, long number) { return etiquetas_.Find(section, number); };
+}
+
 bool MDITAVOvisual::LabelsOnly() const { return chkSoloEtiquetas_->isChecked(); }
 
 void MDITAVOvisual::ApplyLanguage(QObject& window) {

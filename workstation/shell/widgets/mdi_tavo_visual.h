@@ -26,6 +26,7 @@
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/shell/command_states.h"
 #include "workstation/shell/keyboard_locks.h"
+#include "workstation/shell/label_tables.h"
 
 namespace tavo::shell {
 
@@ -50,8 +51,11 @@ public:
     // The lists the link engine serves (its own until the engine is there).
     void SetTelegramLists(core::TelegramLists& lists);
     core::TelegramLists& Lists() { return *lists_; }
-    // The editor's label tables, once a program has been scanned.
-    void SetProgramLabels(monitor::LabelLookup labels) { labels_ = std::move(labels); }
+    // The label tables of the program in the editor; the declaration scan
+    // rebuilds them, the monitoring windows read them at every reply.
+    EtiquetasPRG& ProgramLabelTables() { return etiquetas_; }
+    // As at start-up: the link window's load empties them.
+    void ResetProgramLabels() { etiquetas_.Reset(2); }
     // The command behind a menu item or toolbar button, once its window
     // exists; the item then takes the state the command rules gave it.
     void SetCommandHandler(const std::string& name, std::function<void()> handler);
@@ -102,7 +106,7 @@ public:
     void SetCurrentController(const std::string& peripheral, const std::string& modelName) override;
     std::string EditorProgramName() const override;
     bool LabelsOnly() const override;
-    monitor::LabelLookup ProgramLabels() override { return labels_; }
+    monitor::LabelLookup ProgramLabels() override;
     void ApplyLanguage(QObject& window) override;
     void SetErrorRelayMask(const std::string& mask) override { errorRelayMask_ = mask; }
     std::string MessageText(const std::string& label) override;
@@ -138,7 +142,7 @@ private:
     core::TelegramLists ownLists_;
     core::TelegramLists* lists_ = &ownLists_;
     std::unique_ptr<monitor::TelegramListsAccess> access_;
-    monitor::LabelLookup labels_;
+    EtiquetasPRG etiquetas_;
     std::string errorRelayMask_;
     bool rxTxOn_ = false;
     QMdiArea* mdi_ = nullptr;

@@ -87,6 +87,7 @@ void WorkstationStartup::ShowLinkWindow() {
     QMdiSubWindow* frame = main_->AddChildWindow(frmComm_);
     frame->show();
     engine_->Load(&settings_);
+    main_->ResetProgramLabels();
 }
 
 void WorkstationStartup::CreateErrorRelayWindow() {

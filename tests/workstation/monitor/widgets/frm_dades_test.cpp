@@ -15,6 +15,7 @@
 #include "workstation/core/link_engine.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/widgets/window_set_loader.h"
+#include "workstation/shell/declaration_scanner.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 #include "workstation/shell/widgets/workstation_startup.h"
 
@@ -191,10 +192,8 @@ TEST_F(FrmDadesTest, ExpansionCardsShowInputsAndOutputsSideBySide) {
 }
 
 TEST_F(FrmDadesTest, ProgramLabelsAndTheLabelsOnlyOption) {
-    main_->SetProgramLabels([](std::string_view section, long n) -> std::optional<std::string> {
-        if (section == "RELES" && n == 17) return "BOMBA";
-        return std::nullopt;
-    });
+    shell::ScanDeclarations(";[REG_RELAYS\r\nBOMBA EQU 17\r\n;[REG_INTEGERS\r\nNIVEL EQU 18\r\n",
+                            main_->ProgramLabelTables());
     main_->Field("TNomPRG")->setText("PLANTA");
     FrmDades* relays = Window("Reles");
     EXPECT_TRUE(WaitUntil([&] { return ListLines(relays).size() == 8 && ListLines(relays)[1] == "17-BOMBA>Off"; }));
