@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ascii_case.h"
+#include "testing/simulator/demo_motion.h"
 #include "testing/simulator/telegram_frame.h"
 
 namespace tavo::simulator {
@@ -113,6 +114,7 @@ Controller::Controller(const ControllerConfig& config, const ControllerModel& mo
     if (!display_.empty()) display_[0] = "TAVO " + model.name;
     files_ = DemoFiles(model);
     clockSetAt_ = std::chrono::steady_clock::now();
+    startedAt_ = clockSetAt_;
     clock_ = {0, 0, 12, 1, 1, 24, 0};
 }
 
@@ -139,17 +141,23 @@ bool Controller::Set(std::string_view bank, int reg, std::uint32_t raw) {
     return true;
 }
 
-std::optional<std::uint32_t> Controller::Get(std::string_view bank, int reg) const {
+std::optional<std::uint32_t> Controller::Get(std::string_view bank, int reg, TimePoint now) const {
     const RegisterBank* b = BankByName(bank);
     if (b == nullptr || reg < b->first || reg >= b->first + b->count) return std::nullopt;
-    return Value(*b, reg);
+    return Value(*b, reg, now == TimePoint {} ? std::chrono::steady_clock::now() : now);
 }
 
-// A register never written reads 0.
-std::uint32_t Controller::Value(const RegisterBank& bank, int reg) const {
+// A register never written reads 0, or its demo value while the controller
+// moves by itself.
+std::uint32_t Controller::Value(const RegisterBank& bank, int reg, TimePoint now) const {
     const auto& space = values_[static_cast<std::size_t>(bank.kind)];
     const auto it = space.find(reg);
-    return it == space.end() ? 0u : it->second;
+    if (it != space.end()) return it->second;
+    if (config_.moving) {
+        const double seconds = std::chrono::duration<double>(now - startedAt_).count();
+        if (const auto moving = DemoValue(bank.name, bank.kind, reg - bank.first, seconds)) return *moving;
+    }
+    return 0u;
 }
 
 bool Controller::SetErrorRelay(char letter, bool active) {
@@ -227,13 +235,13 @@ std::optional<std::string> Controller::Answer(std::string_view telegram, TimePoi
     if (command == "21") return FileFields(data);
     if (command == "22") return FileBytes(data);
     for (const RegisterBank& b : banks_) {
-        if (b.readCommand == command) return ReadRegisters(command, data);
+        if (b.readCommand == command) return ReadRegisters(command, data, now);
         if (b.writeCommand == command) return WriteRegisters(command, data);
     }
     return ErrorAnswer();
 }
 
-std::optional<std::string> Controller::ReadRegisters(std::string_view command, std::string_view data) {
+std::optional<std::string> Controller::ReadRegisters(std::string_view command, std::string_view data, TimePoint now) {
     unsigned long first = 0, count = 0;
     if (data.size() != 6 || !ParseHex(data.substr(0, 4), first) || !ParseHex(data.substr(4, 2), count) || count == 0)
         return ErrorAnswer();
@@ -242,7 +250,7 @@ std::optional<std::string> Controller::ReadRegisters(std::string_view command, s
         const int reg = static_cast<int>(first + i);
         const RegisterBank* bank = FindBank(command, false, reg);
         if (bank == nullptr) return ErrorAnswer();
-        values += Hex(Value(*bank, reg), ValueDigits(bank->kind));
+        values += Hex(Value(*bank, reg, now), ValueDigits(bank->kind));
     }
     return FrameSlash(PeripheralDigits(), ReplyCode(command) + Hex(first, 4) + values + "00");
 }

@@ -25,6 +25,8 @@ struct ControllerConfig {
     // Card code per expansion slot, 0 for an empty slot. Empty: the model's
     // first card in slot 0.
     std::vector<int> slotCards;
+    // Demo registers move by themselves (DemoValue) until written.
+    bool moving = false;
 };
 
 // A data-file field: size in bytes and type index (0 R, 1 I, 2 F, 3 S, 4 D, 5 T).
@@ -64,9 +66,10 @@ public:
     // (a reset, an unknown "$" command).
     std::optional<std::string> Answer(std::string_view telegram, TimePoint now);
 
-    // Raw register values by bank name ("REG_INTEGERS", "LEDS", ...).
+    // Raw register values by bank name ("REG_INTEGERS", "LEDS", ...). A
+    // register set here or written by a telegram holds still from then on.
     bool Set(std::string_view bank, int reg, std::uint32_t raw);
-    std::optional<std::uint32_t> Get(std::string_view bank, int reg) const;
+    std::optional<std::uint32_t> Get(std::string_view bank, int reg, TimePoint now = {}) const;
     // An error relay by its letter; "active" is the error state (the
     // battery relay 'B' reads FF when it is not active).
     bool SetErrorRelay(char letter, bool active);
@@ -85,10 +88,10 @@ public:
 private:
     const RegisterBank* FindBank(std::string_view command, bool write, int reg) const;
     const RegisterBank* BankByName(std::string_view name) const;
-    std::uint32_t Value(const RegisterBank& bank, int reg) const;
+    std::uint32_t Value(const RegisterBank& bank, int reg, TimePoint now) const;
     std::string ErrorAnswer() const;
     std::string Ack(std::string_view code) const;
-    std::optional<std::string> ReadRegisters(std::string_view command, std::string_view data);
+    std::optional<std::string> ReadRegisters(std::string_view command, std::string_view data, TimePoint now);
     std::optional<std::string> WriteRegisters(std::string_view command, std::string_view data);
     std::optional<std::string> Identity(std::string_view data) const;
     std::optional<std::string> ReadClock(TimePoint now) const;
@@ -109,6 +112,7 @@ private:
     std::map<int, DataFile> files_;
     ClockFields clock_;
     TimePoint clockSetAt_ {};
+    TimePoint startedAt_ {};
     bool clockRunning_ = true;
     std::vector<int> pressedKeys_;
     int resets_ = 0;

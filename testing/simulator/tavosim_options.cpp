@@ -94,6 +94,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             out.help = true;
         } else if (a == "--list-models") {
             out.listModels = true;
+        } else if (a == "--demo") {
+            out.demo = true;
         } else if (a == "--ignore-stdin") {
             out.watchStdin = false;
         } else if (a == "--controller" && hasValue) {
@@ -118,6 +120,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         }
     }
     if (out.controllers.empty()) out.controllers.push_back(ControllerConfig {});
+    for (ControllerConfig& c : out.controllers) c.moving = out.demo;
     return true;
 }
 
@@ -131,6 +134,7 @@ const char* SimUsage() {
            "  --fault PP:KIND[=VALUE]   silent, delay=MS, fragments=SIZE[/GAPMS], noise=TEXT,\n"
            "        bad-checksum, error, other=PP, truncate=N, replies=N (only the next N replies)\n"
            "  --pace BAUD[:BITS]        hold each reply byte for its character time (default 10 bits)\n"
+           "  --demo                    registers move by themselves (counters, ramps, relays)\n"
            "  --log FILE|none           telegram log (default: standard error)\n"
            "  --ignore-stdin            keep running at the end of standard input\n"
            "  --list-models             print the memory-map block of every model and exit\n";

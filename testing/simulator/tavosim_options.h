@@ -17,6 +17,7 @@ struct SimOptions {
     int paceBits = 10;
     std::string logPath;       // empty: standard error; "none": no log
     bool watchStdin = true;    // end at end of input
+    bool demo = false;         // every controller's demo registers move
     bool listModels = false;
     bool help = false;
 };

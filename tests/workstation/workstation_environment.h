@@ -3,7 +3,8 @@
 // folders in a temporary directory, the shipped INI files in them (with the
 // language chosen by the test), and a simulator playing a TAVO36 as
 // peripheral 01 and a TAVO72 as peripheral 02 on the pseudo-terminal COM1
-// points at.
+// points at. Its registers hold still unless the environment is asked for
+// the demo that moves them.
 #include <QListWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace tavo::testing_support {
 
 class WorkstationEnvironment {
 public:
-    explicit WorkstationEnvironment(const std::string& languageFile = "Tvisual_ES.LNG") {
+    explicit WorkstationEnvironment(const std::string& languageFile = "Tvisual_ES.LNG", bool moving = false) {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("tavo_ws_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
@@ -39,6 +40,7 @@ public:
         simulator::ControllerConfig second;
         second.peripheral = 2;
         second.model = "72";
+        first.moving = second.moving = moving;
         sim_.AddController(first);
         sim_.AddController(second);
         started_ = sim_.Start().ok;

@@ -1,6 +1,6 @@
-// Renders the workstation as a technician sees it after loading a window
-// set: the main window with two monitoring windows and the link window,
-// live values from the simulator, offscreen into a PNG file.
+// Renders the workstation as a technician sees it on a first start with the
+// simulator: the main window with the three windows of "Planta1" and the
+// link window, the demo's moving values, offscreen into a PNG file.
 // Usage: tavo_workstation_screenshot OUTPUT.png [SETS.png]
 // The second picture, when asked for, is the window-set dialog as the
 // "Plantilla" command opens it.
@@ -31,27 +31,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", r.text.c_str());
         return platform::MsgAnswer::Ok;
     });
-    testing_support::WorkstationEnvironment env;
+    const char* language = std::getenv("TAVO_SCREENSHOT_LANGUAGE");
+    testing_support::WorkstationEnvironment env(language ? language : "Tvisual_ES.LNG", true);
     if (!env.Started()) return 1;
-    env.Write("TvisualDef.INI",
-              "[Planta]\r\n"
-              "36|P01|T0|L0|H4800|W3900|REG_RELAYS-0-23|S|Reles P01|PRG-/|E2P-N|/|N\r\n"
-              "72|P02|T0|L3960|H4800|W3900|REG_INTEGERS-100-123|S|Enteros P02|PRG-/|E2P-N|/|N\r\n"
-              "\r\n");
-    env.Sim().WithController(1, [](simulator::Controller& c) {
-        for (int r : {1, 2, 5, 8, 13}) c.Set("REG_RELAYS", r, 0xFF);
-    });
-    env.Sim().WithController(2, [](simulator::Controller& c) {
-        for (int r = 100; r < 124; ++r) c.Set("REG_INTEGERS", r, static_cast<std::uint32_t>((r - 100) * 37 % 1000));
-        c.Set("REG_INTEGERS", 103, 0xFFF6);
-    });
 
-    shell::WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Planta", ""); });
+    shell::WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Planta1", ""); });
     if (!core::RunStartup(startup)) return 1;
     shell::MDITAVOvisual& main = *startup.MainWindow();
     main.resize(1180, 760);
     if (auto* link = qobject_cast<QMdiSubWindow*>(startup.LinkWindow()->parentWidget())) {
-        link->setGeometry(530, 0, 640, 520);
+        link->setGeometry(740, 0, 430, 560);
     }
     main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(main.MonitoringWindows().front()->parentWidget()));
     testing_support::WaitUntil([&] {
@@ -65,7 +54,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", argv[1]);
     if (argc > 2) {
         monitor::FrmGravaConfigForms dialog(main, false, &main);
-        dialog.findChild<QWidget*>("TNom")->setProperty("text", "Planta");
+        dialog.findChild<QWidget*>("TNom")->setProperty("text", "Planta1");
         if (!dialog.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
         std::printf("%s\n", argv[2]);
     }

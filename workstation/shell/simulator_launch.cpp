@@ -9,7 +9,7 @@ namespace tavo::shell {
 platform::Result StartSimulatorOnCom1(QProcess& process, const std::string& programFolder) {
     const std::string program = platform::JoinPath(programFolder, "tavosim");
     process.setProgram(QString::fromStdString(program));
-    process.setArguments({"--controller", "1:36", "--controller", "2:72", "--log", "none"});
+    process.setArguments({"--controller", "1:36", "--controller", "2:72", "--demo", "--log", "none"});
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();
     // The simulator prints its device path on its first line and then runs

@@ -27,6 +27,16 @@ TEST(TavosimOptionsTest, ControllersFaultsAndPacingAreRead) {
     EXPECT_EQ(o.paceBaud, 9600u);
     EXPECT_EQ(o.paceBits, 11);
     EXPECT_FALSE(o.watchStdin);
+    EXPECT_FALSE(o.controllers[0].moving || o.controllers[1].moving);
+}
+
+TEST(TavosimOptionsTest, DemoMovesEveryControllerWhereverItStands) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseSimOptions({"--controller", "1:36", "--demo", "--controller", "2:72"}, o, error)) << error;
+    ASSERT_EQ(o.controllers.size(), 2u);
+    EXPECT_TRUE(o.controllers[0].moving);
+    EXPECT_TRUE(o.controllers[1].moving);
 }
 
 TEST(TavosimOptionsTest, NoControllerMeansOneOfTheFirstModelOnPeripheralFive) {
