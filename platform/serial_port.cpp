@@ -105,6 +105,13 @@ int RemainingMs(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
+struct FoundLineSettings {
+    termios tio {};
+    std::uint32_t speed = 0;  // the rate itself: it may have no B-constant
+};
+
+SerialPort::SerialPort() = default;
+
 SerialPort::~SerialPort() { Close(); }
 
 Result SerialPort::Fail(int err, const std::string& what) const {
@@ -124,6 +131,20 @@ Result SerialPort::OpenCom(int comNumber, const SerialSettings& settings) {
 Result SerialPort::Open(const std::string& devicePath, const SerialSettings& settings) {
     if (IsOpen()) return Fail(EBUSY, "The serial port " + path_ + " is already open");
     if (!ValidSettings(settings)) return Fail(EINVAL, "Invalid serial settings for " + devicePath);
+    if (Result opened = OpenDevice(devicePath); !opened) return opened;
+    Result r = Configure(settings);
+    if (!r) {
+        Close();
+        return r;
+    }
+    // Both lines up, as a port opened by the platform had them.
+    SetDtr(true);
+    SetRts(true);
+    return Result::Ok();
+}
+
+Result SerialPort::OpenDevice(const std::string& devicePath) {
+    if (IsOpen()) return Fail(EBUSY, "The serial port " + path_ + " is already open");
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
@@ -140,24 +161,34 @@ Result SerialPort::Open(const std::string& devicePath, const SerialSettings& set
         ::close(fd);
         return Fail(EBUSY, "The serial device " + devicePath + " is in use by another program");
     }
-    if (!::isatty(fd)) {
+    auto found = std::make_unique<FoundLineSettings>();
+    if (!::isatty(fd) || ::tcgetattr(fd, &found->tio) != 0) {
         ::close(fd);
         return Fail(ENOTTY, devicePath + " is not a serial device");
     }
+    found->speed = CurrentSpeed(fd);
     struct stat st {};
     const bool pty = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= kPtySlaveMajorFirst &&
                      major(st.st_rdev) <= kPtySlaveMajorLast;
     fd_ = fd;
     pty_ = pty;
     path_ = devicePath;
-    Result r = Configure(settings);
-    if (!r) {
-        Close();
-        return r;
+    found_ = std::move(found);
+    return Result::Ok();
+}
+
+Result SerialPort::RestoreFoundSettings() {
+    if (!IsOpen()) return NotOpen();
+    if (!found_) return Result::Ok();
+    if (::tcsetattr(fd_, TCSANOW, &found_->tio) != 0 && !pty_) {
+        return errno == EIO ? DeviceGone() : Fail(errno, "Cannot restore the settings of " + path_);
     }
-    // Both lines up, as a port opened by the platform had them.
-    SetDtr(true);
-    SetRts(true);
+    // A rate without a B-constant does not come back through termios alone.
+    if (found_->speed != 0 && CurrentSpeed(fd_) != found_->speed) {
+        if (const int err = SetArbitrarySpeed(fd_, found_->speed); err != 0) {
+            return Fail(err, "Cannot restore the speed of " + path_);
+        }
+    }
     return Result::Ok();
 }
 
@@ -202,6 +233,7 @@ void SerialPort::Close() {
     if (fd_ >= 0) ::close(fd_);  // closing also releases the lock
     fd_ = -1;
     pty_ = false;
+    found_.reset();
 }
 
 Result SerialPort::Write(std::string_view bytes, int timeoutMs) {
@@ -236,18 +268,20 @@ Result SerialPort::Drain() {
     return Result::Ok();
 }
 
-Result SerialPort::Read(std::string& out, std::size_t maxBytes, int firstByteTimeoutMs, int interCharTimeoutMs) {
+Result SerialPort::Read(std::string& out, std::size_t maxBytes, int firstByteTimeoutMs, int interCharTimeoutMs,
+                        const ReadDone& done) {
     if (!IsOpen()) return NotOpen();
+    const bool noInterCharLimit = interCharTimeoutMs == kNoInterCharLimit;
     std::size_t taken = 0;
     int wait = firstByteTimeoutMs;
-    const auto firstDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait < 0 ? 0 : wait);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait < 0 ? 0 : wait);
     char buf[512];
     while (taken < maxBytes) {
         pollfd p {fd_, POLLIN, 0};
         const int rc = ::poll(&p, 1, wait);
         if (rc < 0) {
             if (errno != EINTR) return Fail(errno, "Cannot read from " + path_);
-            if (taken == 0 && firstByteTimeoutMs >= 0) wait = RemainingMs(firstDeadline);
+            if ((taken == 0 || noInterCharLimit) && firstByteTimeoutMs >= 0) wait = RemainingMs(deadline);
             continue;
         }
         if (rc == 0) return Result::Ok();
@@ -258,7 +292,14 @@ Result SerialPort::Read(std::string& out, std::size_t maxBytes, int firstByteTim
         if (n <= 0) return DeviceGone();  // EOF or EIO on a terminal: the device is gone
         out.append(buf, static_cast<std::size_t>(n));
         taken += static_cast<std::size_t>(n);
-        wait = interCharTimeoutMs < 0 ? 0 : interCharTimeoutMs;
+        if (done && done(out)) break;
+        if (noInterCharLimit) {
+            if (firstByteTimeoutMs < 0) continue;  // wait stays "no limit"
+            wait = RemainingMs(deadline);
+            if (wait == 0) break;
+        } else {
+            wait = interCharTimeoutMs < 0 ? 0 : interCharTimeoutMs;
+        }
     }
     return Result::Ok();
 }

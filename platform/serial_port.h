@@ -12,6 +12,8 @@
 // write that could not finish in time.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,9 +50,18 @@ struct SerialLineErrors {
     std::uint32_t bufferOverrun = 0;  // the driver's receive buffer was full
 };
 
+// The settings a port had when it was opened, kept to be put back.
+struct FoundLineSettings;
+
 class SerialPort {
 public:
-    SerialPort() = default;
+    // No limit between characters: the read goes on until maxBytes have come
+    // or the time-out, which then bounds the whole read, has passed.
+    static constexpr int kNoInterCharLimit = -1;
+    // Ends a read early once what has been appended so far is enough.
+    using ReadDone = std::function<bool(const std::string& out)>;
+
+    SerialPort();
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -59,6 +70,12 @@ public:
     // device, no permission (the dialout group), already in use, refused settings.
     Result Open(const std::string& devicePath, const SerialSettings& settings);
     Result OpenCom(int comNumber, const SerialSettings& settings);
+    // Opens exclusively and leaves the line as it was found, so the caller can
+    // tell a port that is missing from one that refuses the settings.
+    Result OpenDevice(const std::string& devicePath);
+    // Puts back the line settings the port had when it was opened (another
+    // program's, or the system's), as a well-behaved user of a shared port does.
+    Result RestoreFoundSettings();
     // Applies new line settings to the open port; a refusal keeps the old ones.
     Result Configure(const SerialSettings& settings);
     void Close();
@@ -75,10 +92,12 @@ public:
     Result Drain();
     // Appends to out what arrives: waits up to firstByteTimeoutMs for the
     // first byte, then while bytes keep coming within interCharTimeoutMs of
-    // each other (0: take only what is there), up to maxBytes in all. A
-    // time-out with nothing read is success with nothing appended; a device
-    // that went away is a failure.
-    Result Read(std::string& out, std::size_t maxBytes, int firstByteTimeoutMs, int interCharTimeoutMs = 0);
+    // each other (0: take only what is there; kNoInterCharLimit: see there),
+    // up to maxBytes in all, or until `done` says out holds enough. A time-out
+    // with nothing read is success with nothing appended; a device that went
+    // away is a failure.
+    Result Read(std::string& out, std::size_t maxBytes, int firstByteTimeoutMs, int interCharTimeoutMs = 0,
+                const ReadDone& done = {});
     // Bytes waiting in the receive queue / still in the transmit queue.
     std::size_t InQueue() const;
     std::size_t OutQueue() const;
@@ -95,6 +114,7 @@ private:
 
     int fd_ = -1;
     bool pty_ = false;
+    std::unique_ptr<FoundLineSettings> found_;
     std::string path_;
     SerialSettings settings_;
 };

@@ -47,13 +47,8 @@ bool ControlRS::LinkOpen(std::uint8_t portIndex, std::uint32_t baud, std::uint8_
                          std::uint8_t stopBits, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs) {
     if (port_.IsOpen()) port_.Close();
     linkIsOpen_ = false;
-    const auto settings = LineSettings(baud, parity, byteSize, stopBits);
-    if (!settings) {
-        ReportAlways(LookupText(kNoConfig));
-        return false;
-    }
     const std::string path = platform::SerialPortName(portIndex + 1);
-    const platform::Result opened = port_.Open(path, *settings);
+    const platform::Result opened = port_.OpenDevice(path);
     if (!opened) {
         std::string text = LookupText(kNoPort);
         // The platform's reason names the device and, where it applies, the
@@ -63,8 +58,12 @@ bool ControlRS::LinkOpen(std::uint8_t portIndex, std::uint32_t baud, std::uint8_
         return false;
     }
     port_.Purge(true, true);
-    // Opening has applied the line settings already; only the timing is ours.
-    SetTiming(baud, replyTimeoutMs, interCharTimeoutMs);
+    if (!ApplySettings(baud, parity, byteSize, stopBits, replyTimeoutMs, interCharTimeoutMs)) {
+        ReportAlways(LookupText(kNoConfig));
+        // Refused settings changed nothing on the port: nothing to put back.
+        port_.Close();
+        return false;
+    }
     linkIsOpen_ = true;
     port_.SetDtr(true);
     port_.SetRts(true);
@@ -74,12 +73,18 @@ bool ControlRS::LinkOpen(std::uint8_t portIndex, std::uint32_t baud, std::uint8_
 bool ControlRS::LinkConfigure(std::uint32_t baud, std::uint8_t parity, std::uint8_t byteSize,
                               std::uint8_t stopBits, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs) {
     if (!port_.IsOpen()) return false;
-    const auto settings = LineSettings(baud, parity, byteSize, stopBits);
-    if (!settings || !port_.Configure(*settings)) {
+    if (!ApplySettings(baud, parity, byteSize, stopBits, replyTimeoutMs, interCharTimeoutMs)) {
         // The callers go on with the old settings; the technician must know.
         ReportAlways(LookupText(kNoConfig));
         return false;
     }
+    return true;
+}
+
+bool ControlRS::ApplySettings(std::uint32_t baud, std::uint8_t parity, std::uint8_t byteSize, std::uint8_t stopBits,
+                              std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs) {
+    const auto settings = LineSettings(baud, parity, byteSize, stopBits);
+    if (!settings || !port_.Configure(*settings)) return false;
     SetTiming(baud, replyTimeoutMs, interCharTimeoutMs);
     return true;
 }
@@ -96,6 +101,8 @@ bool ControlRS::LinkClose() {
     if (!port_.IsOpen()) return true;
     port_.SetDtr(false);
     port_.Purge(true, true);
+    // The port goes back as this link found it; RTS is left as it is.
+    port_.RestoreFoundSettings();
     port_.Close();
     return true;
 }
@@ -134,7 +141,12 @@ bool ControlRS::SendRequest() {
 
 ControlRS::ReadOutcome ControlRS::ReadMore(TelegramFramer& framer, int firstByteTimeoutMs) {
     const std::size_t before = receiveArea_.size();
-    if (!port_.Read(receiveArea_, kReadChunk, firstByteTimeoutMs, timeouts_.readIntervalMs)) {
+    // An inter-character time-out of 0 sets no limit between characters:
+    // only the reply time-out, or a complete reply, ends the read.
+    const int interCharMs =
+        timeouts_.readIntervalMs == 0 ? platform::SerialPort::kNoInterCharLimit : timeouts_.readIntervalMs;
+    const auto complete = [&framer](const std::string& received) { return framer.IsComplete(received); };
+    if (!port_.Read(receiveArea_, kReadChunk, firstByteTimeoutMs, interCharMs, complete)) {
         return ReadOutcome::Failed;
     }
     if (receiveArea_.size() == before) return ReadOutcome::Nothing;

@@ -54,7 +54,8 @@ public:
                        std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs);
     // Throws away whatever waits in either direction.
     bool LinkPurge();
-    // Drops DTR and closes. Closing a link that is not open does nothing.
+    // Drops DTR, puts back the line settings the port had before LinkOpen and
+    // closes. Closing a link that is not open does nothing.
     bool LinkClose();
 
     // One request and its reply, sent up to Retries times.
@@ -87,6 +88,9 @@ public:
 private:
     enum class ReadOutcome { Nothing, Bytes, Complete, Failed, Overflow };
 
+    // Line settings and timing on the open port, without a message.
+    bool ApplySettings(std::uint32_t baud, std::uint8_t parity, std::uint8_t byteSize, std::uint8_t stopBits,
+                       std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs);
     // The character time and time-outs that go with line settings just applied.
     void SetTiming(std::uint32_t baud, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs);
     bool PrepareRequest(TelegramFramer& framer, const std::string& request);

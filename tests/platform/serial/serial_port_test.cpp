@@ -66,6 +66,46 @@ TEST_F(SerialPortTest, InterCharacterTimeOutDecidesHowMuchOfAFragmentedReplyIsRe
     EXPECT_EQ(first + rest, "/0590361200DD;");
 }
 
+TEST_F(SerialPortTest, WithoutInterCharacterLimitPausesDoNotEndTheRead) {
+    simulator::Faults pieces;
+    pieces.fragmentSize = 4;
+    pieces.fragmentGap = 150ms;
+    struct Case {
+        const char* what;
+        std::size_t maxBytes;
+        SerialPort::ReadDone done;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"until the bytes asked for have come", 14, {}, "/0590361200DD;"},
+        {"until the caller has enough", 100, [](const std::string& out) { return out.back() == ';'; },
+         "/0590361200DD;"},
+        {"enough is looked at after every arrival", 100,
+         [](const std::string& out) { return out.size() >= 8; }, "/0590361"},
+    };
+    for (const Case& c : cases) {
+        Fault(pieces);
+        ASSERT_TRUE(port_.Write("/051015;"));
+        std::string got;
+        ASSERT_TRUE(port_.Read(got, c.maxBytes, 5000, SerialPort::kNoInterCharLimit, c.done)) << c.what;
+        EXPECT_EQ(got, c.expected) << c.what;
+        std::this_thread::sleep_for(500ms);  // the rest of the reply, if any, is let go
+        ASSERT_TRUE(port_.Purge(true, true));
+    }
+}
+
+TEST_F(SerialPortTest, WithoutInterCharacterLimitTheTimeOutBoundsTheWholeRead) {
+    simulator::Faults pieces;
+    pieces.fragmentSize = 4;
+    pieces.fragmentGap = 1500ms;
+    Fault(pieces);
+    ASSERT_TRUE(port_.Write("/051015;"));
+    std::string got;
+    ASSERT_TRUE(port_.Read(got, 100, 600, SerialPort::kNoInterCharLimit));
+    // The first piece came at once; the second comes long after the time-out.
+    EXPECT_EQ(got, "/059");
+}
+
 TEST_F(SerialPortTest, ReadStopsAtMaxBytes) {
     ASSERT_TRUE(port_.Write("/051015;"));
     std::string got;

@@ -4,11 +4,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "platform/serial_port.h"
+#include "platform/serial_port_speed.h"
 #include "tools/common/control_rs.h"
 #include "tests/tools/common/link_messages.h"
 #include "tools/common/scripted_gui_bridge.h"
@@ -29,6 +33,8 @@ public:
         if (master_ >= 0) ::close(master_);
     }
     const std::string& Path() const { return path_; }
+    // The far end reads and sets the line settings of the port itself.
+    int Master() const { return master_; }
     // Whatever reached the far end within `ms`.
     std::string Drain(int ms) {
         std::string got;
@@ -134,6 +140,83 @@ TEST_F(ControlRSSetupTest, UnusableSettingsAreRefusedWithMessageAndOldOnesStay) 
     EXPECT_EQ(link.Timeouts().readIntervalMs, 5);
     EXPECT_EQ(link.Timeouts().readTotalConstantMs, 100);
     link.LinkClose();
+}
+
+TEST_F(ControlRSSetupTest, DeviceThatRefusesTheLineSettingsGivesNoConfig) {
+    // A pseudo-terminal's master end opens as a terminal but, unlike the
+    // slave end, is held to the data bits and parity it keeps: 7 data bits
+    // with even parity do not stay.
+    PointPortAt("/dev/ptmx");
+    ControlRS link(&bridge_);
+    link.ShowErrors = 0;
+    EXPECT_FALSE(link.LinkOpen(kPortIndex, 9600, 2, 7, 0, 300, -1));
+    EXPECT_FALSE(link.LinkIsOpen());
+    ASSERT_EQ(bridge_.Messages().size(), 1u);
+    EXPECT_EQ(bridge_.Messages()[0].text, kNoConfigText);
+    EXPECT_EQ(bridge_.Messages()[0].icon, platform::MsgIcon::Exclamation);
+
+    // The port was let go: what it can keep, it opens with.
+    EXPECT_TRUE(link.LinkOpen(kPortIndex, 9600, 0, 8, 0, 300, -1));
+    EXPECT_EQ(bridge_.Messages().size(), 1u);
+    link.LinkClose();
+}
+
+// The settings of the far end's terminal that a link must leave as it found them.
+struct LineSnapshot {
+    termios tio{};
+    std::uint32_t speed = 0;
+};
+
+LineSnapshot Snapshot(int fd) {
+    LineSnapshot s;
+    tcgetattr(fd, &s.tio);
+    s.speed = platform::CurrentSpeed(fd);
+    return s;
+}
+
+void ExpectSameLine(const LineSnapshot& a, const LineSnapshot& b, const char* what) {
+    EXPECT_EQ(a.tio.c_iflag, b.tio.c_iflag) << what;
+    EXPECT_EQ(a.tio.c_oflag, b.tio.c_oflag) << what;
+    EXPECT_EQ(a.tio.c_cflag, b.tio.c_cflag) << what;
+    EXPECT_EQ(a.tio.c_lflag, b.tio.c_lflag) << what;
+    EXPECT_EQ(a.tio.c_cc[VMIN], b.tio.c_cc[VMIN]) << what;
+    EXPECT_EQ(a.tio.c_cc[VTIME], b.tio.c_cc[VTIME]) << what;
+    EXPECT_EQ(a.speed, b.speed) << what;
+}
+
+TEST_F(ControlRSSetupTest, ClosingPutsBackTheSettingsThePortHadBeforeOpening) {
+    struct Case {
+        const char* what;
+        std::function<void(int)> leaveAs;
+    };
+    const Case cases[] = {
+        {"a fresh terminal", [](int) {}},
+        {"raw at 4800 with a read time-out", [](int fd) {
+             termios t{};
+             tcgetattr(fd, &t);
+             cfmakeraw(&t);
+             cfsetspeed(&t, B4800);
+             t.c_cc[VMIN] = 1;
+             t.c_cc[VTIME] = 5;
+             tcsetattr(fd, TCSANOW, &t);
+         }},
+        {"a rate without a B-constant", [](int fd) { platform::SetArbitrarySpeed(fd, 56000); }},
+    };
+    for (const auto& c : cases) {
+        QuietPty pty;
+        PointPortAt(pty.Path());
+        c.leaveAs(pty.Master());
+        const LineSnapshot before = Snapshot(pty.Master());
+        ControlRS link(&bridge_);
+        ASSERT_TRUE(link.LinkOpen(kPortIndex, 9600, 0, 8, 0, 300, -1)) << c.what;
+        EXPECT_EQ(Snapshot(pty.Master()).speed, 9600u) << c.what;
+        // The loader switches format with the port open; closing undoes that too.
+        ASSERT_TRUE(link.LinkConfigure(38400, 2, 7, 0, 300, 5)) << c.what;
+        EXPECT_EQ(Snapshot(pty.Master()).speed, 38400u) << c.what;
+        link.LinkClose();
+        ExpectSameLine(Snapshot(pty.Master()), before, c.what);
+    }
+    EXPECT_TRUE(bridge_.Messages().empty());
 }
 
 TEST_F(ControlRSSetupTest, ClosingLinkThatWasNeverOpenedDoesNothing) {

@@ -242,6 +242,41 @@ TEST_F(ControlRSTest, TimedRequestWithCancelAlreadySet) {
     }
 }
 
+TEST_F(ControlRSTest, InterCharacterTimeOutZeroReadsAcrossPausesUntilTheReplyIsWhole) {
+    // With the cancel flag already set, the timed request makes one read of
+    // at most its 100 ms slice. A reply in two pieces 30 ms apart comes
+    // whole only when pauses between characters do not end the read; whole
+    // but cancelled, it is dropped without a message, while a read ended
+    // after the first piece leaves the reply incomplete and says so.
+    struct Case {
+        std::uint32_t baud;
+        std::int32_t interCharMs;
+        int derivedMs;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {57600, -1, 0, {}},          // the derived time-out is 0 from 57600 on
+        {9600, 0, 0, {}},            // asked for by the caller
+        {9600, -1, 4, {kNoRespText}},
+    };
+    link_.LinkClose();
+    for (const auto& c : cases) {
+        ControlRS link(&bridge_, &clock_);
+        ASSERT_TRUE(link.LinkOpen(kPortIndex, c.baud, 0, 8, 0, kReplyTimeoutMs, c.interCharMs)) << c.baud;
+        EXPECT_EQ(link.Timeouts().readIntervalMs, c.derivedMs) << c.baud;
+        Fault({.fragmentSize = 7, .fragmentGap = 30ms});
+        const std::atomic<bool> cancel{true};
+        std::string reply = "untouched";
+        EXPECT_FALSE(link.LinkTransactTimed(slash_, "10", reply, 5, &cancel)) << c.baud;
+        EXPECT_EQ(reply, "untouched");
+        EXPECT_EQ(Received().size(), 1u) << c.baud;
+        EXPECT_EQ(MessageTexts(), c.messages) << c.baud << " " << c.interCharMs;
+        bridge_.ClearMessages();
+        link.LinkClose();
+        Fault({});
+    }
+}
+
 TEST_F(ControlRSTest, CancelFromAnotherThreadEndsTimedWait) {
     // The clock stands still: without the cancel this wait would never end.
     SteppingClock frozen(0ms);
