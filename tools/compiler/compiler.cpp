@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/checked_format.h"
+#include "platform/file_name_text.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "tools/common/language_table.h"
@@ -98,7 +99,7 @@ std::string Compiler::Position(const SourceLine& line) const {
         line.fileIndex >= 0 && static_cast<std::size_t>(line.fileIndex) < fileNames_.size()
             ? fileNames_[line.fileIndex]
             : fileNames_.front();
-    return file + "(" + std::to_string(line.lineNumber) + ") : ";
+    return platform::FileNameText(file) + "(" + std::to_string(line.lineNumber) + ") : ";
 }
 
 std::string Compiler::TitleText() {
@@ -138,13 +139,14 @@ std::optional<Phase> Compiler::OnOpenSource() {
     }
     host_.ShowSourcePath(sourcePath_);
     host_.ReplaceLog(Text("EDIT.Cabecera.") + "\r\n");
-    Log(Text("EDIT.Abre_Fich.") + " " + sourcePath_ + "\r\n");
+    Log(Text("EDIT.Abre_Fich.") + " " + platform::FileNameText(sourcePath_) + "\r\n");
 
     const std::string fileName(FileNameOf(sourcePath_));
     std::string bytes;
     if (!platform::ReadWholeFile(sourcePath_, bytes)) {
         return CancelWithMessage(
-            platform::FormatChecked(Text("CTCompDlg.MensError.FILE_NOT_FOUND."), {fileName}), true);
+            platform::FormatChecked(Text("CTCompDlg.MensError.FILE_NOT_FOUND."), {platform::FileNameText(fileName)}),
+            true);
     }
     fileNames_.assign(1, fileName);
     sourceLines_.clear();
@@ -157,7 +159,7 @@ std::optional<Phase> Compiler::OnOpenSource() {
     listingPath_ = outputs.listingPath;
     const auto protect = [this](const std::string& path) {
         return platform::FormatChecked(Text("CTCompDlg.MensError.FILE_PROTECT."),
-                                       {std::string(FileNameOf(path))});
+                                       {platform::FileNameText(FileNameOf(path))});
     };
     // Both outputs are emptied now, so a failed compile never leaves an old
     // object file behind that could be loaded by mistake.
@@ -196,7 +198,8 @@ std::optional<Phase> Compiler::OnExpandIncludes() {
             Log(Position(line) + Text("EDIT.Error19.") + "\r\n");
             continue;
         }
-        const std::string path = IncludePath(sourceFolder_, split.operand1);
+        // The source names the include in its own code page; the disk, in its own.
+        const std::string path = IncludePath(sourceFolder_, platform::FileSystemName(split.operand1));
         const std::string name(FileNameOf(path));
         for (const std::string& opened : fileNames_) {
             if (opened == name) {
@@ -214,7 +217,7 @@ std::optional<Phase> Compiler::OnExpandIncludes() {
             sourceLines_ = std::move(expanded);
             return CancelCompile();
         }
-        Log(Text("EDIT.Abre_Fich.") + " " + path + "\r\n");
+        Log(Text("EDIT.Abre_Fich.") + " " + platform::FileNameText(path) + "\r\n");
         fileNames_.push_back(name);
         OpenFile included;
         fileTexts_.push_back(std::move(bytes));
@@ -277,7 +280,7 @@ std::optional<Phase> Compiler::OnLoadModelDefinition() {
         // A definition that would shape the output wrongly stops the compile,
         // naming the file's line so the installer can mend it.
         platform::ShowMessage(installError, {}, platform::MsgButtons::Ok, platform::MsgIcon::Information);
-        Log(std::string(FileNameOf(path)) + "(" + std::to_string(parsed.errorNumber) + ") : " + installError +
+        Log(platform::FileNameText(FileNameOf(path)) + "(" + std::to_string(parsed.errorNumber) + ") : " + installError +
             "\r\n");
         return CancelCompile();
     }

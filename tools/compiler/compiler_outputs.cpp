@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/checked_format.h"
+#include "platform/file_name_text.h"
 #include "tools/compiler/compiler.h"
 #include "tools/compiler/source_files.h"
 
@@ -33,7 +34,7 @@ std::optional<Phase> Compiler::OnWriteListing() {
                               Text("EDIT.Listado.NoDefinida."));
     if (!WriteOutput(listingPath_, listing_.Text(), listingIncomplete_)) return std::nullopt;
     if (errorCount_ != 0) return Phase::CompileSummary;
-    Log(platform::FormatChecked(Text("EDIT.GuardaFichero."), {FileNameOf(objectPath_)}) + "\r\n");
+    Log(platform::FormatChecked(Text("EDIT.GuardaFichero."), {platform::FileNameText(FileNameOf(objectPath_))}) + "\r\n");
     return Phase::WriteObjectFile;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/checked_format.h"
+#include "platform/file_name_text.h"
 #include "tools/compiler/ansi_text.h"
 #include "tools/compiler/compiler.h"
 #include "tools/compiler/directive_names.h"
@@ -64,7 +65,7 @@ std::optional<Phase> Compiler::OnPass2() {
     objectLines_.clear();
     dataFiles_.emplace(model_.dataFileSupport, model_.fieldLimits);
     listing_.Reset(
-        ListingHeaderTexts{fileNames_.front(), TitleText(), Text("EDIT.Fecha."), Text("EDIT.Pagina."), startDate_});
+        ListingHeaderTexts{platform::FileNameText(fileNames_.front()), TitleText(), Text("EDIT.Fecha."), Text("EDIT.Pagina."), startDate_});
     std::size_t sourceBytes = 0;
     for (const SourceLine& line : sourceLines_) sourceBytes += line.text.size();
     // Line prefixes, error lines and page headers, then the symbol list, so
@@ -103,7 +104,7 @@ std::optional<Phase> Compiler::OnPass2() {
         }
         if (locationCounter_ > model_.programLines) ReportError("EDIT.Error09.", last);
     }
-    Log(platform::FormatChecked(Text("EDIT.GuardaFichero."), {FileNameOf(listingPath_)}) + "\r\n");
+    Log(platform::FormatChecked(Text("EDIT.GuardaFichero."), {platform::FileNameText(FileNameOf(listingPath_))}) + "\r\n");
     return Phase::WriteListing;
 }
 

@@ -218,6 +218,43 @@ TEST_F(CompilerTest, ErrorInAnIncludedLineNamesThatFileAndLine) {
     EXPECT_LT(ld3, ld2);
 }
 
+TEST_F(CompilerTest, FileNamesReadRightInTheLogAndTheListingAndIncludesAreFound) {
+    // Names on disk are UTF-8; the log and the listing are Windows-1252, and
+    // the source names its include in Windows-1252 too.
+    struct Case {
+        const char* diskName;  // UTF-8
+        const char* shownName; // Windows-1252
+        bool errorInInclude;
+    };
+    const Case cases[] = {
+        {"Dep\xC3\xB3sito", "Dep\xF3sito", true},
+        {"Wa\xC5\x82", "Wa?", false},  // a letter the code page lacks
+    };
+    for (const Case& c : cases) {
+        const std::string disk = c.diskName, shown = c.shownName;
+        WriteSource(disk + ".prg", {" TAVO TST1", " INCLUDE Tabla_\xF1.inc", " END"});
+        WriteSource("Tabla_\xC3\xB1.inc", {c.errorInInclude ? " LD 999" : " LD 1"});
+        host_ = ScriptedHost{};
+        Compile(disk + ".prg");
+        ASSERT_TRUE(host_.ended) << host_.log;
+        EXPECT_EQ(host_.succeeded, !c.errorInInclude) << host_.log;
+        EXPECT_NE(host_.log.find("Opening file " + (scratch_ / "").string() + shown + ".prg\r\n"), std::string::npos)
+            << host_.log;
+        EXPECT_NE(host_.log.find("Opening file " + (scratch_ / "").string() + "Tabla_\xF1.inc\r\n"), std::string::npos)
+            << host_.log;
+        EXPECT_NE(host_.log.find("Saving file " + shown + ".lst\r\n"), std::string::npos) << host_.log;
+        if (c.errorInInclude) {
+            EXPECT_NE(host_.log.find("Tabla_\xF1.inc(1) : Error 05"), std::string::npos) << host_.log;
+        }
+        const std::string listing = ReadBytes(scratch_ / (disk + ".lst"));
+        EXPECT_EQ(listing.find(shown + ".prg"), listing.find(shown)) << listing;
+        EXPECT_NE(listing.find(shown + ".prg"), std::string::npos) << listing;
+        // No UTF-8 lead byte anywhere: the listing is Windows-1252 throughout.
+        EXPECT_EQ(listing.find_first_of("\xC3\xC5"), std::string::npos) << listing;
+        compiler_.reset();
+    }
+}
+
 TEST_F(CompilerTest, ObjectFileOfAFailedCompileIsRemovedWhenTheCompilerCloses) {
     WriteSource("main.prg", {" TAVO TST1", " LD 999"});
     Compile("main.prg");

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/file_name_text.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "tools/common/language_table.h"
@@ -130,7 +131,7 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     compilerOptions.sourcePath = std::move(options.sourcePath);
     compilerOptions.programFolder = std::move(options.programFolder);
     compiler_ = std::make_unique<Compiler>(*this, settings, std::move(compilerOptions));
-    if (!compiler_->SourcePath().empty()) sourcePath_->setText(ToQt(compiler_->SourcePath()));
+    if (!compiler_->SourcePath().empty()) sourcePath_->setText(platform::FileNameToQt(compiler_->SourcePath()));
 }
 
 CTCompDlg::~CTCompDlg() {
@@ -183,7 +184,7 @@ void CTCompDlg::AppendLog(const std::string& text) {
 
 void CTCompDlg::ReplaceLog(const std::string& text) { log_->setPlainText(LogText(text)); }
 
-void CTCompDlg::ShowSourcePath(const std::string& path) { sourcePath_->setText(ToQt(path)); }
+void CTCompDlg::ShowSourcePath(const std::string& path) { sourcePath_->setText(platform::FileNameToQt(path)); }
 
 void CTCompDlg::ShowModelName(const std::string& name) { modelName_->setText(ToQt(name)); }
 
@@ -199,8 +200,8 @@ std::optional<std::string> CTCompDlg::ChooseSourceFile() {
     dialog.setDefaultSuffix("prg");
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    // A file name is bytes on Linux; the compiler keeps paths as they are.
-    return dialog.selectedFiles().front().toLocal8Bit().toStdString();
+    // The compiler keeps paths as the file system's bytes.
+    return platform::FileNameFromQt(dialog.selectedFiles().front());
 }
 
 int CTCompDlg::ChooseModel(const std::vector<ModelEntry>& models) {
@@ -230,7 +231,7 @@ void CTCompDlg::PrintLogTo(QPrinter& printer) {
     for (const QString& line : log_->toPlainText().split(QLatin1Char('\n'))) {
         lines.push_back(platform::FromQt(line));
     }
-    const std::string fileName(FileNameOf(compiler_->SourceFileName()));
+    const std::string fileName = platform::FileNameText(FileNameOf(compiler_->SourceFileName()));
     PrintHeader header;
     header.fileName = fileName;
     header.title = compiler_->TitleText();

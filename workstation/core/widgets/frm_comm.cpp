@@ -177,14 +177,14 @@ void FrmComm::ChkGravaElDialeg_Click(bool checked) {
         ChkGravaElDialeg->setChecked(false);
         return;
     }
-    ChkGravaElDialeg->setProperty("Tag", QString::fromStdString(path));
+    ChkGravaElDialeg->setProperty("Tag", platform::FileNameToQt(path));
     engine_.SetRecording(true, path);
 }
 
 std::string FrmComm::ChooseFileWithDialog() {
     QString path = QFileDialog::getSaveFileName(this, QString(), QString(), "Lecturas RxTx (*.LEC)", nullptr,
                                                 QFileDialog::DontConfirmOverwrite);
-    return path.toStdString();
+    return platform::FileNameFromQt(path);
 }
 
 void FrmComm::LEntraCommManual_DblClick() {

@@ -326,6 +326,24 @@ TEST_F(CTCompDlgPrintTest, PrintsTheHeaderAndTheLogWithTabsExpanded) {
     EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(CTCompDlgPrintTest, ASourceNamedWithAccentsReadsRightInTheFieldTheLogAndThePrint) {
+    // The file system spells the name in UTF-8.
+    const fs::path source = scratch_.WriteSource("Dep\xC3\xB3sito.prg", testing::GoodProgram());
+    Open(0, source);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Field("1004"), QString::fromUtf8(source.string()));
+    const std::string folder = (scratch_.SourceFolder() / "").string();
+    const std::string log = Log();
+    EXPECT_NE(log.find("Abriendo fichero " + folder + "Dep\xF3sito.prg\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Guardando fichero Dep\xF3sito.obj\n"), std::string::npos) << log;
+    EXPECT_NE(ReadBytes(scratch_.SourceFolder() / "Dep\xC3\xB3sito.lst").find("Dep\xF3sito.prg"), std::string::npos);
+
+    QPrinter printer(QPrinter::HighResolution);
+    PrintToPdf(printer);
+    const std::string text = PdfText(Pdf());
+    EXPECT_EQ(CountLines(text, "Dep\xC3\xB3sito.prg"), 1u) << text;
+}
+
 TEST_F(CTCompDlgPrintTest, ALongLogGoesOnOverPagesAndAWideLineLosesNoCharacter) {
     CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
     ASSERT_TRUE(WaitForEnd());
