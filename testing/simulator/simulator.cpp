@@ -123,25 +123,103 @@ void Simulator::Stop() {
     }
 }
 
+void Simulator::SetModem(const ModemConfig& config) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    modem_ = std::make_unique<Modem>(config);
+}
+
+bool Simulator::DropLine() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!modem_ || !modem_->LineUp()) return false;
+        dropRequested_ = true;
+    }
+    // The simulator's own thread writes to the line, so nothing interleaves.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    return true;
+}
+
+bool Simulator::ModemLineUp() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return modem_ && modem_->LineUp() && !dropRequested_;
+}
+
+bool Simulator::WithModem(const std::function<void(const Modem&)>& f) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!modem_) return false;
+    f(*modem_);
+    return true;
+}
+
+int Simulator::MsUntilModemDeadline() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto due = modem_ ? modem_->NextDeadline() : std::nullopt;
+    if (!due) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
 void Simulator::Run() {
     char buf[4096];
     while (true) {
         pollfd p[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0 && errno != EINTR) return;
-        if (p[1].revents != 0) return;
+        if (::poll(p, 2, MsUntilModemDeadline()) < 0 && errno != EINTR) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (p[1].revents != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t r = ::read(wake_, &count, sizeof count);
+            Modem::Output dropped;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_) return;
+                if (dropRequested_ && modem_) dropped = modem_->DropLine();
+                dropRequested_ = false;
+            }
+            Deliver(std::move(dropped), now);
+        }
+        {
+            Modem::Output due;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (modem_) due = modem_->Tick(now);
+            }
+            Deliver(std::move(due), now);
+        }
         if ((p[0].revents & POLLIN) == 0) {
             if ((p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;  // the line is dead
             continue;
         }
-        const auto firstByte = std::chrono::steady_clock::now();
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n < 0 && errno != EAGAIN && errno != EINTR) return;
         if (n <= 0) continue;
-        pending_.append(buf, static_cast<std::size_t>(n));
-        Consume(firstByte);
+        const std::string_view bytes(buf, static_cast<std::size_t>(n));
+        bool viaModem = false;
+        Modem::Output out;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (modem_) {
+                viaModem = true;
+                out = modem_->Receive(bytes, now);
+            }
+        }
+        if (viaModem) {
+            Deliver(std::move(out), now);
+        } else {
+            pending_.append(bytes);
+            Consume(now);
+        }
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
     }
+}
+
+void Simulator::Deliver(Modem::Output out, std::chrono::steady_clock::time_point firstByte) {
+    for (const std::string& command : out.commands) AddLog(command, "modem");
+    if (!out.toLine.empty()) WriteAll(out.toLine);
+    if (out.toBus.empty()) return;
+    pending_ += out.toBus;
+    Consume(firstByte);
 }
 
 // Cuts whole telegrams out of the received bytes: "/" up to ";", "$" up to a
@@ -207,6 +285,8 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
             entry = Record(telegram, reply ? "answered" : "no reply");
             if (reply) t = Shape(*reply, faults_[peripheral]);
             else t.send = false;
+            // Behind a modem, a reply reaches the line only while the call is up.
+            if (modem_ && !modem_->Online()) t.send = false;
         }
         charTime = CharTime();
         readyAt = firstByte + charTime * static_cast<long>(telegram.size());

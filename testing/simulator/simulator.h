@@ -19,6 +19,7 @@
 #include "platform/result.h"
 #include "testing/simulator/controller.h"
 #include "testing/simulator/faults.h"
+#include "testing/simulator/modem.h"
 
 namespace tavo::simulator {
 
@@ -49,6 +50,16 @@ public:
     // waits for the request's own time on the line. 0: no pacing.
     void SetPacing(std::uint32_t baud, int bitsPerChar = 10);
 
+    // Puts a Hayes/GSM modem between the line and the controllers: they are
+    // reached only while a call is connected. Before Start.
+    void SetModem(const ModemConfig& config);
+    // The remote side hangs up while a call is connected: the modem sends
+    // "NO CARRIER". False when no line was up.
+    bool DropLine();
+    bool ModemLineUp() const;
+    // Runs f on the modem under the simulator's lock; false without a modem.
+    bool WithModem(const std::function<void(const Modem&)>& f) const;
+
     platform::Result Start();
     // Stops the thread and closes the pseudo-terminal: an open slave sees the
     // device go away and the slave path no longer exists.
@@ -65,6 +76,9 @@ public:
 
 private:
     void Run();
+    // Sends what the modem answered and passes its data on to the bus.
+    void Deliver(Modem::Output out, std::chrono::steady_clock::time_point firstByte);
+    int MsUntilModemDeadline() const;
     void Consume(std::chrono::steady_clock::time_point firstByte);
     void Handle(const std::string& telegram, std::chrono::steady_clock::time_point firstByte);
     void AddLog(const std::string& telegram, const std::string& verdict);
@@ -85,6 +99,8 @@ private:
     std::uint32_t paceBaud_ = 0;
     int paceBits_ = 10;
     bool stopping_ = false;
+    std::unique_ptr<Modem> modem_;
+    bool dropRequested_ = false;
 
     int master_ = -1;
     int slave_ = -1;  // held open so the master never sees a hang-up between openers

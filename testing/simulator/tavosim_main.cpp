@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         }
     }
     sim.SetPacing(options.paceBaud, options.paceBits);
+    if (options.modem) sim.SetModem(options.modemConfig);
 
     std::FILE* log = stderr;
     if (options.logPath == "none") log = nullptr;
@@ -103,13 +104,21 @@ int main(int argc, char** argv) {
     std::printf("%s\n", sim.SlavePath().c_str());
     std::fflush(stdout);
 
+    std::string input;
     while (true) {
         pollfd p[2] = {{signals, POLLIN, 0}, {options.watchStdin ? STDIN_FILENO : -1, POLLIN, 0}};
         if (poll(p, 2, -1) < 0) continue;
         if (p[0].revents != 0) break;
         if (p[1].revents != 0) {
             char buf[256];
-            if (read(STDIN_FILENO, buf, sizeof buf) <= 0) break;
+            const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) break;
+            // "drop" on a line of its own: the remote side hangs up.
+            input.append(buf, static_cast<std::size_t>(n));
+            for (std::size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
+                if (input.substr(0, end) == "drop") sim.DropLine();
+                input.erase(0, end + 1);
+            }
         }
     }
     sim.Stop();

@@ -112,6 +112,31 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
                 return false;
             }
             out.paceBaud = static_cast<std::uint32_t>(baud);
+        } else if (a == "--modem") {
+            out.modem = true;
+        } else if (a == "--modem-pin" && hasValue) {
+            out.modem = true;
+            const std::vector<std::string> p = Split(args[++i], ':');
+            out.modemConfig.pin = p[0];
+            if (p.size() > 1) out.modemConfig.puk = p[1];
+        } else if (a == "--modem-dial" && hasValue) {
+            out.modem = true;
+            const std::string& rule = args[++i];
+            const std::size_t eq = rule.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--modem-dial wants NUMBER=RESULT, got " + rule;
+                return false;
+            }
+            out.modemConfig.dialResults[rule.substr(0, eq)] = rule.substr(eq + 1);
+        } else if ((a == "--modem-guard" || a == "--modem-delay") && hasValue) {
+            out.modem = true;
+            int ms = 0;
+            if (!ToInt(args[++i], ms) || ms < 0) {
+                error = a + " wants milliseconds, got " + args[i];
+                return false;
+            }
+            (a == "--modem-guard" ? out.modemConfig.guardTime : out.modemConfig.answerDelay) =
+                std::chrono::milliseconds(ms);
         } else if (a == "--log" && hasValue) {
             out.logPath = args[++i];
         } else {
@@ -133,6 +158,13 @@ const char* SimUsage() {
            "        card code per expansion slot, e.g. 3/0/5\n"
            "  --fault PP:KIND[=VALUE]   silent, delay=MS, fragments=SIZE[/GAPMS], noise=TEXT,\n"
            "        bad-checksum, error, other=PP, truncate=N, replies=N (only the next N replies)\n"
+           "  --modem                   a Hayes/GSM modem in front of the controllers; a line \"drop\"\n"
+           "        on standard input drops a connected call (NO CARRIER)\n"
+           "  --modem-pin PIN[:PUK]     the SIM asks for this PIN (default PUK 12345678)\n"
+           "  --modem-dial NUMBER=RESULT  result of dialling NUMBER: CONNECT 9600, BUSY, NO ANSWER,\n"
+           "        NO CARRIER, NO DIALTONE, ERROR, or empty for no answer (default CONNECT 9600)\n"
+           "  --modem-guard MS          escape guard time (default 1000)\n"
+           "  --modem-delay MS          time from ATD to its result (default 0)\n"
            "  --pace BAUD[:BITS]        hold each reply byte for its character time (default 10 bits)\n"
            "  --demo                    registers move by themselves (counters, ramps, relays)\n"
            "  --log FILE|none           telegram log (default: standard error)\n"

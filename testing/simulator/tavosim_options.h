@@ -7,12 +7,15 @@
 
 #include "testing/simulator/controller.h"
 #include "testing/simulator/faults.h"
+#include "testing/simulator/modem.h"
 
 namespace tavo::simulator {
 
 struct SimOptions {
     std::vector<ControllerConfig> controllers;
     std::map<int, Faults> faults;
+    bool modem = false;        // a modem in front of the controllers
+    ModemConfig modemConfig;
     std::uint32_t paceBaud = 0;
     int paceBits = 10;
     std::string logPath;       // empty: standard error; "none": no log

@@ -68,6 +68,7 @@ public:
         while (poll(&p, 1, 2000) == 1 && read(stdout_, &c, 1) == 1 && c != '\n') line += c;
         return line;
     }
+    void Send(const std::string& text) { EXPECT_EQ(write(stdin_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
     void CloseInput() {
         if (stdin_ >= 0) close(stdin_);
         stdin_ = -1;
@@ -117,6 +118,32 @@ TEST(TavosimProgramTest, FaultGivenOnTheCommandLineIsMade) {
     std::string reply;
     ASSERT_TRUE(Transact(port, "/121022;", reply));
     EXPECT_EQ(reply, "/12FF11;");  // 0x12 + 0xFF = 0x111
+}
+
+TEST(TavosimProgramTest, ModemGivenOnTheCommandLineDialsAndDropsTheLineOnRequest) {
+    Tavosim sim({"--controller", "5:36", "--modem-pin", "4321", "--modem-dial", "555=BUSY", "--modem-guard", "40"});
+    platform::SerialPort port;
+    ASSERT_TRUE(port.Open(sim.FirstLine(), {}));
+    std::string reply;
+    // Echo and answer, up to the line end of the final result.
+    auto command = [&](const std::string& text, const std::string& final) {
+        reply.clear();
+        EXPECT_TRUE(port.Write(text));
+        for (int lines = 0; lines < 6 && !reply.ends_with(final + "\r\n"); ++lines)
+            EXPECT_TRUE(ReadUntil(port, reply, '\n', std::chrono::milliseconds(1000)));
+        return reply;
+    };
+    EXPECT_EQ(command("AT+CPIN?\r", "OK"), "AT+CPIN?\r\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n");
+    EXPECT_EQ(command("AT+CPIN=4321\r", "OK"), "AT+CPIN=4321\r\r\nOK\r\n");
+    EXPECT_EQ(command("ATDT555\r", "BUSY"), "ATDT555\r\r\nBUSY\r\n");
+    EXPECT_EQ(command("ATDT1\r", "CONNECT 9600"), "ATDT1\r\r\nCONNECT 9600\r\n");
+    ASSERT_TRUE(Transact(port, "/051015;", reply = {}));
+    EXPECT_EQ(reply, "/0590361200DD;");
+    sim.Send("drop\n");
+    reply.clear();
+    ASSERT_TRUE(ReadUntil(port, reply, '\n', std::chrono::milliseconds(1000)));
+    ASSERT_TRUE(ReadUntil(port, reply, '\n', std::chrono::milliseconds(1000)));
+    EXPECT_EQ(reply, "\r\nNO CARRIER\r\n");
 }
 
 TEST(TavosimProgramTest, RefusesAnUnknownModel) {
