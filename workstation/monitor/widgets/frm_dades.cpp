@@ -130,6 +130,8 @@ void FrmDades::SetText(QLineEdit* box, const std::string& bytes) { box->setText(
 
 std::string FrmDades::Caption() const { return platform::FromQt(windowTitle()); }
 
+std::string FrmDades::ModelCode() const { return Text(TModel_); }
+
 bool FrmDades::Polled() const { return ChkMonitoritzar_->isChecked(); }
 
 bool FrmDades::RefreshByClick() const { return !BComanda_->isHidden(); }

@@ -41,6 +41,8 @@ public:
     WindowSetLine ToSetLine(long top, long left, long height, long width) const;
 
     std::string Caption() const;
+    // The model code the window expects (TModel).
+    std::string ModelCode() const;
     std::string WindowRead() const { return windowRead_; }
     bool Polled() const;
     bool RefreshByClick() const;

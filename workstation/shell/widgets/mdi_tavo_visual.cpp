@@ -19,6 +19,7 @@
 #include "workstation/core/message_labels.h"
 #include "workstation/core/recent_programs.h"
 #include "workstation/monitor/widgets/frm_dades.h"
+#include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
 #include "workstation/shell/widgets/toolbar_images.h"
 #include "workstation/shell/window_caption.h"
@@ -85,6 +86,8 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     handlers_["MEtiquetas"] = [this] { MEtiquetas_Click(); };
     handlers_["Etiquetas"] = handlers_["MEtiquetas"];
     handlers_["MSalir"] = [this] { MSalir_Click(); };
+    handlers_["MRelesError"] = [this] { MRelesError_Click(); };
+    handlers_["Errores"] = handlers_["MRelesError"];
     handlers_["MBarraHerramientas"] = [this] {
         QAction* item = Item("MBarraHerramientas");
         toolbar_->setVisible(item->isChecked());
@@ -542,6 +545,40 @@ void MDITAVOvisual::MEtiquetas_Click() {
     button->setProperty("Image", on ? 10 : 9);
     button->setIcon(ToolbarImage(on ? 10 : 9));
     Item("MEtiquetas")->setChecked(on);
+}
+
+void MDITAVOvisual::CreateErrorRelayWindow() {
+    if (frmErrores_) return;
+    frmErrores_ = new monitor::FrmErrores(this);
+    ApplyLanguage(*frmErrores_);
+    connect(frmErrores_, &monitor::FrmErrores::HiddenByUser, this, [this] { Item("MRelesError")->setChecked(false); });
+    frmErrores_->show();
+    frmErrores_->hide();
+}
+
+void MDITAVOvisual::MRelesError_Click() {
+    CreateErrorRelayWindow();
+    frmErrores_->setVisible(frmErrores_->isHidden());
+    Item("MRelesError")->setChecked(frmErrores_->isVisible());
+}
+
+void MDITAVOvisual::AddManualReply(const std::string& line) {
+    if (manualReplySink_) manualReplySink_(line);
+}
+
+void MDITAVOvisual::SetClockField(int index, const std::string& text) {
+    if (QLineEdit* field = Field(core::ControlArrayName("TRellotge", index))) field->setText(platform::ToQt(text));
+}
+
+void MDITAVOvisual::ShowErrorRelayState(bool anyActive) {
+    QAction* button = Item("Errores");
+    const int image = button->property("Image").toInt();
+    // Only the two relay images switch; any other picture is left alone.
+    const int wanted = anyActive ? 13 : 12;
+    if ((image == 12 || image == 13) && image != wanted) {
+        button->setProperty("Image", wanted);
+        button->setIcon(ToolbarImage(wanted));
+    }
 }
 
 void MDITAVOvisual::OnSetNameChanged() {

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <functional>
 #include <map>
@@ -23,6 +24,8 @@
 #include "workstation/core/startup_sequence.h"
 #include "workstation/core/telegram_lists.h"
 #include "workstation/monitor/telegram_lists_access.h"
+#include "workstation/monitor/widgets/device_views.h"
+#include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/shell/command_states.h"
 #include "workstation/shell/keyboard_locks.h"
@@ -30,7 +33,10 @@
 
 namespace tavo::shell {
 
-class MDITAVOvisual : public QMainWindow, public core::MainWindowServices, public monitor::MonitorHost {
+class MDITAVOvisual : public QMainWindow,
+                      public core::MainWindowServices,
+                      public monitor::MonitorHost,
+                      public monitor::DeviceViews {
     Q_OBJECT
 public:
     struct Context {
@@ -61,6 +67,10 @@ public:
     void SetCommandHandler(const std::string& name, std::function<void()> handler);
     // The link settings window, once it exists.
     void SetLinkSettingsHandlers(std::function<void()> open, std::function<void()> openToDial);
+    // Where manual replies go: the link window's list.
+    void SetManualReplySink(std::function<void(const std::string&)> sink) { manualReplySink_ = std::move(sink); }
+    // Start-up creates the error-relay window once, shows it and hides it.
+    void CreateErrorRelayWindow();
 
     QMdiArea* MdiArea() const { return mdi_; }
     // Another child window of the main window (the link window).
@@ -88,6 +98,7 @@ public:
     void MSalir_Click();
     void MGuardarMonitorizacion_Click();
     void MEtiquetas_Click();
+    void MRelesError_Click();
     void ShowRecentPrograms(const std::string& path);
 
     // core::MainWindowServices
@@ -116,6 +127,13 @@ public:
     void ShowMonitoringWindows() override;
     void SetWindowSetName(const std::string& name) override;
     std::string WindowSetName() override;
+
+    // monitor::DeviceViews
+    void AddManualReply(const std::string& line) override;
+    void SetClockField(int index, const std::string& text) override;
+    std::string CurrentErrorRelayMask() const override { return errorRelayMask_; }
+    monitor::FrmErrores* ErrorRelayWindow() override { return frmErrores_; }
+    void ShowErrorRelayState(bool anyActive) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -157,6 +175,8 @@ private:
     std::map<std::string, QPixmap> pictures_;
     std::function<void()> openLinkSettings_, openLinkSettingsToDial_;
     KeyboardLocks locks_;
+    std::function<void(const std::string&)> manualReplySink_;
+    QPointer<monitor::FrmErrores> frmErrores_;
 };
 
 }  // namespace tavo::shell

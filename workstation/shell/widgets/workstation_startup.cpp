@@ -9,6 +9,7 @@
 #include "workstation/core/message_labels.h"
 #include "workstation/core/serial_control.h"
 #include "workstation/core/widgets/frm_comm.h"
+#include "workstation/monitor/widgets/device_decoders.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
 #include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
@@ -69,6 +70,8 @@ void WorkstationStartup::ReadProgramIni() {
     dispatcher_ = std::make_unique<monitor::MonitorReplyDispatcher>(*main_);
     engine_ = std::make_unique<core::LinkEngine>(*comm_, *main_, *dispatcher_, modem_);
     engine_->SetProgramFolder(folder);
+    main_->SetManualReplySink([this](const std::string& line) { engine_->AddManualReply(line); });
+    monitor::AddDeviceDecoders(*dispatcher_, *main_, *main_);
     main_->SetTelegramLists(engine_->Lists());
 }
 
@@ -90,8 +93,6 @@ void WorkstationStartup::ShowLinkWindow() {
     main_->ResetProgramLabels();
 }
 
-void WorkstationStartup::CreateErrorRelayWindow() {
-    // The error-relay window comes with its own window; nothing to create yet.
-}
+void WorkstationStartup::CreateErrorRelayWindow() { main_->CreateErrorRelayWindow(); }
 
 }  // namespace tavo::shell

@@ -1,0 +1,25 @@
+#pragma once
+// The windows and fields that device replies are shown in, as the reply
+// dispatcher's decoders reach them. A window that is not open is null: its
+// reply is dropped, never written into a closed window.
+#include <string>
+
+namespace tavo::monitor {
+
+class FrmErrores;
+
+class DeviceViews {
+public:
+    virtual ~DeviceViews() = default;
+    // A line of the link window's manual replies (LEntraCommManual).
+    virtual void AddManualReply(const std::string& line) = 0;
+    // TRellotge(index) of the main window.
+    virtual void SetClockField(int index, const std::string& text) = 0;
+    // The error-relay mask of the current controller's model.
+    virtual std::string CurrentErrorRelayMask() const = 0;
+    virtual FrmErrores* ErrorRelayWindow() = 0;
+    // The toolbar button "Errores": active or not.
+    virtual void ShowErrorRelayState(bool anyActive) = 0;
+};
+
+}  // namespace tavo::monitor
