@@ -41,6 +41,24 @@ void TelegramListsAccess::SetSharedRead(const std::string& origin, const std::st
     lists_.AppendCyclic(std::move(entry));
 }
 
+void TelegramListsAccess::QueueTelegram(const std::string& telegram, const std::string& origin) {
+    core::TelegramEntry entry;
+    entry.Telegram = telegram;
+    entry.Origin = origin;
+    lists_.AppendOneShot(std::move(entry));
+}
+
+void TelegramListsAccess::AddCyclicTelegram(const std::string& telegram, const std::string& origin) {
+    core::TelegramEntry entry;
+    entry.Telegram = telegram;
+    entry.Origin = origin;
+    lists_.AppendCyclic(std::move(entry));
+}
+
+void TelegramListsAccess::RemoveTelegrams(const std::string& originPattern) {
+    lists_.RemoveWindowTelegrams(originPattern);
+}
+
 void TelegramListsAccess::ResetLists() {
     lists_.CyclicList.clear();
     lists_.EmptyQueue();

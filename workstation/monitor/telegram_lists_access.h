@@ -13,6 +13,9 @@ public:
     bool SetNotMonitored(const std::string& caption, bool notMonitored) override;
     void QueueWindowTelegram(const std::string& telegram, const std::string& caption) override;
     void SetSharedRead(const std::string& origin, const std::string& telegram) override;
+    void QueueTelegram(const std::string& telegram, const std::string& origin) override;
+    void AddCyclicTelegram(const std::string& telegram, const std::string& origin) override;
+    void RemoveTelegrams(const std::string& originPattern) override;
     void ResetLists() override;
     void AddCyclicRead(const std::string& telegram, const std::string& caption, bool notMonitored) override;
     void AddIdentityQuery(const std::string& telegram, const std::string& caption) override;

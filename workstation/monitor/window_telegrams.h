@@ -19,6 +19,12 @@ public:
     // Points the one cyclic entry of this origin ("FechaHora", "RelesError")
     // at a telegram, appending the entry when there is none.
     virtual void SetSharedRead(const std::string& origin, const std::string& telegram) = 0;
+    // Appends a one-shot entry of no window (a value write, a clock set, a key).
+    virtual void QueueTelegram(const std::string& telegram, const std::string& origin) = 0;
+    // Appends a cyclic entry of no window (the front panel's reads).
+    virtual void AddCyclicTelegram(const std::string& telegram, const std::string& origin) = 0;
+    // Removes the cyclic entries whose origin matches the pattern.
+    virtual void RemoveTelegrams(const std::string& originPattern) = 0;
 
     // Window-set loading: both lists start again empty, then one cyclic read
     // and one identity query per polled window.

@@ -77,8 +77,11 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     mdi_->setObjectName("MDIClient");
     mdi_->setBackground(QColor(128, 128, 128));
     setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* frame) {
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        // The new-value dialog goes when another child window takes the focus.
+        if (frmNovaDada_ && frame && frame->widget() != frmNovaDada_) frmNovaDada_->CloseForm();
         if (auto* window = frame ? qobject_cast<monitor::FrmDades*>(frame->widget()) : nullptr) window->Activate();
+        if (frmNovaDada_ && frame && frame->widget() == frmNovaDada_) frmNovaDada_->Activate();
     });
 
     handlers_["MGuardarMonitorizacion"] = [this] { MGuardarMonitorizacion_Click(); };
@@ -642,7 +645,25 @@ monitor::FrmDades* MDITAVOvisual::NewMonitoringWindow(const monitor::Box& g) {
     frame->setGeometry(Px(g.left), Px(g.top), Px(g.width), Px(g.height));
     frame->setProperty(kTwipsProperty, QVariant::fromValue(QList<qlonglong>{g.left, g.top, g.width, g.height}));
     frame->hide();
+    connect(window, &monitor::FrmDades::ValueEditRequested, this,
+            [this, window](QPoint where) { OpenNewValueDialog(*window, where); });
     return window;
+}
+
+void MDITAVOvisual::OpenNewValueDialog(monitor::FrmDades& window, QPoint where) {
+    if (!frmNovaDada_) {
+        frmNovaDada_ = new monitor::FrmNovaDada(*this);
+        QMdiSubWindow* frame = mdi_->addSubWindow(frmNovaDada_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->adjustSize();
+    }
+    auto* frame = qobject_cast<QMdiSubWindow*>(frmNovaDada_->parentWidget());
+    frame->move(window.mapTo(mdi_->viewport(), where));
+    frame->show();
+    mdi_->setActiveSubWindow(frame);
+    frmNovaDada_->Activate();
+    frmNovaDada_->findChild<QLineEdit*>("TNuevoValor")->setFocus();
+    frmNovaDada_->RestartCloseTimer();
 }
 
 QMdiSubWindow* MDITAVOvisual::AddChildWindow(QWidget* window) {

@@ -26,6 +26,7 @@
 #include "workstation/monitor/telegram_lists_access.h"
 #include "workstation/monitor/widgets/device_views.h"
 #include "workstation/monitor/widgets/frm_errores.h"
+#include "workstation/monitor/widgets/frm_nova_dada.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/shell/command_states.h"
 #include "workstation/shell/keyboard_locks.h"
@@ -99,6 +100,10 @@ public:
     void MGuardarMonitorizacion_Click();
     void MEtiquetas_Click();
     void MRelesError_Click();
+    // A register line clicked in a monitoring window: the new-value dialog
+    // beside it. `where` is in the window's coordinates.
+    void OpenNewValueDialog(monitor::FrmDades& window, QPoint where);
+    monitor::FrmNovaDada* NewValueDialog() const { return frmNovaDada_; }
     void ShowRecentPrograms(const std::string& path);
 
     // core::MainWindowServices
@@ -177,6 +182,7 @@ private:
     KeyboardLocks locks_;
     std::function<void(const std::string&)> manualReplySink_;
     QPointer<monitor::FrmErrores> frmErrores_;
+    QPointer<monitor::FrmNovaDada> frmNovaDada_;
 };
 
 }  // namespace tavo::shell
