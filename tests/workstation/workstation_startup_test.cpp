@@ -123,8 +123,9 @@ TEST(WorkstationStartupTest, AMissingLanguageFileIsReportedForEachWindow) {
     MessageRecorder messages;
     WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "TAVO36", ""); });
     ASSERT_TRUE(core::RunStartup(startup));
-    // The main window, three monitoring windows and the link window.
-    EXPECT_EQ(messages.texts.size(), 5u);
+    // The main window, three monitoring windows, the link window and the
+    // error-relay window.
+    EXPECT_EQ(messages.texts.size(), 6u);
     EXPECT_EQ(startup.MainWindow()->Item("MSalir")->text(), "&Salir");
 }
 
