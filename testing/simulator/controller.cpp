@@ -95,7 +95,7 @@ int DataFile::RecordSize() const {
 }
 
 Controller::Controller(const ControllerConfig& config, const ControllerModel& model)
-    : config_(config), model_(&model), banks_(model.banks) {
+    : config_(config), model_(&model), banks_(model.banks), files_(model.code + config.version) {
     std::vector<int> slots = config_.slotCards;
     if (slots.empty() && !model.cards.empty()) slots.push_back(model.cards.front().code);
     slots.resize(static_cast<std::size_t>(model.expansionSlots), 0);
@@ -112,7 +112,7 @@ Controller::Controller(const ControllerConfig& config, const ControllerModel& mo
     for (char letter : model.errorRelayMask) SetErrorRelay(letter, false);
     display_.assign(static_cast<std::size_t>(model.displayLines), std::string());
     if (!display_.empty()) display_[0] = "TAVO " + model.name;
-    files_ = DemoFiles(model);
+    dataFiles_ = DemoFiles(model);
     clockSetAt_ = std::chrono::steady_clock::now();
     startedAt_ = clockSetAt_;
     clock_ = {0, 0, 12, 1, 1, 24, 0};
@@ -182,7 +182,7 @@ bool Controller::SetDisplayLine(int line, const std::string& text) {
 bool Controller::SetDataFile(int number, const DataFile& file) {
     if (number < 0 || number > 9) return false;
     if (file.bytes.size() != static_cast<std::size_t>(file.RecordSize() * file.recordCount)) return false;
-    files_[number] = file;
+    dataFiles_[number] = file;
     return true;
 }
 
@@ -332,7 +332,7 @@ std::optional<std::string> Controller::Erase(std::string_view data) {
         }
     }
     if (what != 0) {
-        for (auto& [number, file] : files_) std::fill(file.bytes.begin(), file.bytes.end(), 0);
+        for (auto& [number, file] : dataFiles_) std::fill(file.bytes.begin(), file.bytes.end(), 0);
     }
     lastErase_ = what;
     return Ack("91");
@@ -341,9 +341,9 @@ std::optional<std::string> Controller::Erase(std::string_view data) {
 std::optional<std::string> Controller::FileHeader(std::string_view data) const {
     int number = 0;
     if (data.size() != 2 || !ParseDecimal(data, number)) return ErrorAnswer();
-    const auto it = files_.find(number);
+    const auto it = dataFiles_.find(number);
     const DataFile empty {0, 0, 0, {}, 0, {}};
-    const DataFile& f = it == files_.end() ? empty : it->second;
+    const DataFile& f = it == dataFiles_.end() ? empty : it->second;
     const int addressDigits = DataAddressDigits(*model_);
     return FrameSlash(PeripheralDigits(), "A0" + Hex(f.start, addressDigits) +
                                               Hex(static_cast<unsigned long>(f.RecordSize()), 4) +
@@ -361,7 +361,7 @@ std::optional<std::string> Controller::FileFields(std::string_view data) const {
     std::string descriptors;
     for (unsigned long index = next; index < next + batch; ++index) {
         const DataField* field = nullptr;
-        for (const auto& [number, f] : files_) {
+        for (const auto& [number, f] : dataFiles_) {
             const long offset = static_cast<long>(index) - f.firstField;
             if (offset >= 0 && offset < static_cast<long>(f.fields.size()))
                 field = &f.fields[static_cast<std::size_t>(offset)];
@@ -378,7 +378,7 @@ std::optional<std::string> Controller::FileBytes(std::string_view data) const {
     if (data.size() != addressDigits + 2 || !ParseHex(data.substr(0, addressDigits), address) ||
         !ParseHex(data.substr(addressDigits), count) || count == 0 || count > kMaxBlockBytes)
         return ErrorAnswer();
-    for (const auto& [number, f] : files_) {
+    for (const auto& [number, f] : dataFiles_) {
         if (address < f.start || address + count > f.start + f.bytes.size()) continue;
         std::string hex;
         for (unsigned long i = 0; i < count; ++i) hex += Hex(f.bytes[address - f.start + i], 2);
@@ -387,7 +387,11 @@ std::optional<std::string> Controller::FileBytes(std::string_view data) const {
     return ErrorAnswer();
 }
 
-std::optional<std::string> Controller::Dollar(std::string_view text) const {
+std::string Controller::SetupVersion() const { return model_->code + config_.version; }
+
+std::optional<std::string> Controller::Dollar(std::string_view text) {
+    if (Upper(text) == "VER") return FrameDollar(PeripheralDigits(), SetupVersion());
+    if (auto reply = files_.Answer(text)) return FrameDollar(PeripheralDigits(), *reply);
     if (Upper(text) == "NAM") {
         std::string name = config_.programName.substr(0, 8);
         name.resize(8, ' ');

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testing/simulator/controller_model.h"
+#include "testing/simulator/file_service.h"
 
 namespace tavo::simulator {
 
@@ -81,6 +82,11 @@ public:
     void SetClock(const ClockFields& fields, TimePoint now, bool running = true);
     ClockFields Clock(TimePoint now) const;
 
+    // Model code and firmware: the setup version "VER" reports and the
+    // controller's files are named by.
+    std::string SetupVersion() const;
+    FileService& Files() { return files_; }
+
     const std::vector<int>& PressedKeys() const { return pressedKeys_; }
     int Resets() const { return resets_; }
     int LastErase() const { return lastErase_; }
@@ -102,14 +108,15 @@ private:
     std::optional<std::string> FileHeader(std::string_view data) const;
     std::optional<std::string> FileFields(std::string_view data) const;
     std::optional<std::string> FileBytes(std::string_view data) const;
-    std::optional<std::string> Dollar(std::string_view text) const;
+    std::optional<std::string> Dollar(std::string_view text);
 
     ControllerConfig config_;
     const ControllerModel* model_;
     std::vector<RegisterBank> banks_;  // the model's plus the cards in the slots
     std::array<std::map<int, std::uint32_t>, 3> values_;  // by ValueKind
     std::vector<std::string> display_;
-    std::map<int, DataFile> files_;
+    std::map<int, DataFile> dataFiles_;
+    FileService files_;
     ClockFields clock_;
     TimePoint clockSetAt_ {};
     TimePoint startedAt_ {};

@@ -4,16 +4,26 @@ namespace tavo::tools {
 
 GuiBridge::~GuiBridge() = default;
 
-void ShowExclamation(GuiBridge* bridge, const std::string& text) {
+namespace {
+
+void ShowOk(GuiBridge* bridge, const std::string& text, platform::MsgIcon icon) {
     platform::MessageRequest request;
     request.text = text;
     request.buttons = platform::MsgButtons::Ok;
-    request.icon = platform::MsgIcon::Exclamation;
+    request.icon = icon;
     if (bridge) {
         bridge->Message(request);
     } else {
         platform::ShowMessage(request.text, request.title, request.buttons, request.icon);
     }
 }
+
+}  // namespace
+
+void ShowExclamation(GuiBridge* bridge, const std::string& text) {
+    ShowOk(bridge, text, platform::MsgIcon::Exclamation);
+}
+
+void ShowPlain(GuiBridge* bridge, const std::string& text) { ShowOk(bridge, text, platform::MsgIcon::None); }
 
 }  // namespace tavo::tools

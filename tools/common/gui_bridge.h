@@ -26,5 +26,7 @@ public:
 // A message with the exclamation icon and an OK button, through `bridge`
 // when there is one, else straight through the message layer.
 void ShowExclamation(GuiBridge* bridge, const std::string& text);
+// The same without an icon.
+void ShowPlain(GuiBridge* bridge, const std::string& text);
 
 }  // namespace tavo::tools

@@ -1,0 +1,188 @@
+#include "tools/setup/setup_worker.h"
+
+#include "platform/message_box.h"
+#include "tools/common/language_table.h"
+
+namespace tavo::setup {
+namespace {
+
+const char* StatusKey(SetupJob job) {
+    switch (job) {
+    case SetupJob::ReadSetup: return "Status.LeerSetup.";
+    case SetupJob::WriteSetup: return "Status.GrabaSetup.";
+    case SetupJob::Version: return "Status.Version.";
+    case SetupJob::SetClock: return "Status.GrabaHora.";
+    case SetupJob::Restart: return "Status.Reset.";
+    case SetupJob::HangUp: return "Status.ColgarLinea.";
+    case SetupJob::SimPin: return "Status.EnviarPIN.";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+SetupWorker::SetupWorker(SetupWorkerHost host, tools::GuiBridge* bridge)
+    : host_(std::move(host)), bridge_(bridge), link_(bridge) {}
+
+SetupWorker::~SetupWorker() {
+    Stop();
+    Join();
+}
+
+bool SetupWorker::Start() {
+    stop_ = false;
+    reopenLink_ = false;
+    updatePeripheral_ = false;
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    running_ = true;
+    return true;
+}
+
+bool SetupWorker::QueueJob(SetupJob job, int page) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.size() < kJobQueueSlots) {
+            queue_.push_back({job, page});
+            wake_.notify_one();
+            return true;
+        }
+    }
+    platform::ShowMessage(tools::LookupText("ControlRS.NoMoreProcess."));
+    return false;
+}
+
+void SetupWorker::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+}
+
+void SetupWorker::Join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+std::size_t SetupWorker::QueuedJobs() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.size();
+}
+
+// Callbacks travel by value: the dialog may run them after the worker is gone.
+void SetupWorker::Status(const char* key) {
+    if (host_.status) Post([status = host_.status, key] { status(key); });
+}
+
+void SetupWorker::Post(std::function<void()> call) {
+    if (!call) return;
+    if (bridge_)
+        bridge_->Post(std::move(call));
+    else
+        call();
+}
+
+// Opens the port, or reconfigures or changes it after the user changed the
+// settings, then dials when a modem is used. False: the job cannot run.
+bool SetupWorker::PrepareLink(SetupJob job) {
+    const SetupSettings& s = *host_.settings;
+    if (updatePeripheral_.exchange(false)) {
+        dollar_.Peripheral = s.NumPerif;
+        slash_.Peripheral = s.NumPerif;
+    }
+    if (!link_.LinkIsOpen() || reopenLink_.exchange(false)) {
+        bool ok = false;
+        if (link_.LinkIsOpen() && openPort_ == s.Puerto) {
+            ok = link_.LinkConfigure(s.Baudios, s.Paridad, s.Longitud, s.StopBits, s.TimeoutRS, -1);
+        } else {
+            if (link_.LinkIsOpen()) link_.LinkClose();
+            openPort_ = -1;
+            ok = link_.LinkOpen(s.Puerto, s.Baudios, s.Paridad, s.Longitud, s.StopBits, s.TimeoutRS, -1);
+            if (ok) openPort_ = s.Puerto;
+        }
+        if (ok) {
+            dollar_.Peripheral = s.NumPerif;
+            slash_.Peripheral = s.NumPerif;
+            link_.Retries = static_cast<int>(s.Repeticiones);
+        }
+        if (link_.LinkIsOpen() && s.UsarModem && ownsModemLine_ && job != SetupJob::SimPin) {
+            dialling_ = true;
+            modemLineUp_ = host_.dial && host_.dial(link_);
+            dialling_ = false;
+        }
+    }
+    if (!link_.LinkIsOpen()) return false;
+    return !(s.UsarModem && !modemLineUp_ && job != SetupJob::SimPin);
+}
+
+bool SetupWorker::RunJob(SetupJob job) {
+    DeviceContext c {link_, bridge_, &stop_, *host_.state, host_.cacheFolder,
+                     host_.resetKind ? host_.resetKind->load() : std::uint8_t{0}};
+    switch (job) {
+    case SetupJob::ReadSetup: return ReadSetupFromDevice(c, dollar_);
+    case SetupJob::ReadTexts: {
+        bool ok = true;
+        if (host_.readLiteralsWanted && *host_.readLiteralsWanted) ok = ReadLiteralsFromDevice(c, dollar_);
+        if (ok && host_.readDescriptionsWanted && *host_.readDescriptionsWanted)
+            ok = ReadDescriptionsFromDevice(c, dollar_);
+        return ok;
+    }
+    case SetupJob::WriteSetup: return WriteSetupToDevice(c, dollar_);
+    case SetupJob::Version: return ReadDeviceVersion(c, slash_);
+    case SetupJob::ReadClock: return ReadDeviceClock(c, slash_);
+    case SetupJob::SetClock: return SetDeviceClock(c, slash_);
+    case SetupJob::Restart: return RestartDevice(c, slash_);
+    case SetupJob::HangUp: {
+        const bool ok = host_.hangUp && host_.hangUp(link_);
+        if (ok) modemLineUp_ = false;
+        return ok;
+    }
+    case SetupJob::Erase: return host_.erase && host_.erase(link_, slash_);
+    case SetupJob::SimPin: return host_.enterSimPin && host_.enterSimPin(link_);
+    }
+    return false;
+}
+
+void SetupWorker::Run() {
+    link_.LinkTimerInit();
+    for (;;) {
+        QueuedJob next {};
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            // Idle means asleep: a queued job or the stop request wakes it.
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) break;
+            next = queue_.front();
+        }
+        if (!PrepareLink(next.job)) {
+            // The next job tries the port again; nothing is reported, the
+            // link said what went wrong.
+            reopenLink_ = true;
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.clear();
+            continue;
+        }
+        jobRunning_ = true;
+        if (const char* key = StatusKey(next.job)) Status(key);
+        const bool ok = RunJob(next.job);
+        jobRunning_ = false;
+        Status("Status.Ready.");
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (ok)
+                queue_.pop_front();
+            else
+                queue_.clear();
+        }
+        if (host_.jobResult) Post([result = host_.jobResult, next, ok] { result(next.page, next.job, ok); });
+    }
+    if (modemLineUp_ && ownsModemLine_ && host_.hangUp) host_.hangUp(link_);
+    if (link_.LinkIsOpen()) link_.LinkClose();
+    running_ = false;
+    if (host_.ended) Post(host_.ended);
+}
+
+}  // namespace tavo::setup
