@@ -65,7 +65,7 @@ std::string WriteTarget(const std::string& path) {
 
 }  // namespace
 
-Result WriteFileAtomic(const std::string& requestedPath, std::string_view bytes) {
+Result ReplaceFileAtomic(const std::string& requestedPath, const FileFiller& fill) {
     if (requestedPath.empty()) return Result::Fail("Cannot write a file without a name", 0, requestedPath);
     const std::string path = WriteTarget(requestedPath);
     std::string temp = path + ".XXXXXX";
@@ -77,7 +77,7 @@ Result WriteFileAtomic(const std::string& requestedPath, std::string_view bytes)
                                                               : (0666 & ~CurrentUmask());
     Result result = Result::Ok();
     if (::fchmod(fd, mode) != 0) result = SystemFailure("Cannot write", path, errno);
-    if (result) result = WriteAll(fd, bytes, path);
+    if (result) result = fill(fd, temp);
     if (result && ::fsync(fd) != 0) result = SystemFailure("Cannot write", path, errno);
     if (::close(fd) != 0 && result) result = SystemFailure("Cannot write", path, errno);
     if (result && ::rename(temp.c_str(), path.c_str()) != 0) {
@@ -90,6 +90,14 @@ Result WriteFileAtomic(const std::string& requestedPath, std::string_view bytes)
     SyncFolder(ParentFolder(path));
     return result;
 }
+
+Result WriteFileAtomic(const std::string& requestedPath, std::string_view bytes) {
+    return ReplaceFileAtomic(requestedPath, [&](int fd, const std::string&) {
+        return WriteAll(fd, bytes, requestedPath);
+    });
+}
+
+Result WriteToDescriptor(int fd, std::string_view bytes, const std::string& path) { return WriteAll(fd, bytes, path); }
 
 Result ReadWholeFile(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

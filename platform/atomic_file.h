@@ -1,6 +1,7 @@
 #pragma once
 // Files the user cares about are written to a temporary name beside the
 // target and renamed over it: a failed write leaves the old file whole.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,17 @@ namespace tavo::platform {
 // path). A file that existed keeps its
 // permission bits; a new one gets the usual ones (0666 less the umask).
 Result WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Fills a new file that replaces `path` only when the filler succeeds: the
+// filler gets the open temporary file (descriptor and name, beside the
+// target) and writes it, through the descriptor or by the name; the
+// temporary file is then synced and renamed over the target, with the
+// permission bits of WriteFileAtomic. On failure the target is untouched.
+using FileFiller = std::function<Result(int fd, const std::string& tempPath)>;
+Result ReplaceFileAtomic(const std::string& path, const FileFiller& fill);
+
+// Writes all bytes to an open file; a failure names `path`.
+Result WriteToDescriptor(int fd, std::string_view bytes, const std::string& path);
 
 // Reads a whole file. A missing or unreadable file is a failure naming the
 // path, with errorNumber as above (ENOENT for a missing file, so callers can

@@ -346,7 +346,7 @@ std::optional<std::string> Controller::FileHeader(std::string_view data) const {
     const DataFile& f = it == dataFiles_.end() ? empty : it->second;
     const int addressDigits = DataAddressDigits(*model_);
     return FrameSlash(PeripheralDigits(), "A0" + Hex(f.start, addressDigits) +
-                                              Hex(static_cast<unsigned long>(f.RecordSize()), 4) +
+                                              Hex(static_cast<unsigned long>(f.headerRecordSize < 0 ? f.RecordSize() : f.headerRecordSize), 4) +
                                               Hex(static_cast<unsigned long>(f.recordCount), 4) +
                                               Hex(static_cast<unsigned long>(f.fileType), 2) +
                                               Hex(f.fields.size(), 2) +
@@ -381,7 +381,8 @@ std::optional<std::string> Controller::FileBytes(std::string_view data) const {
     for (const auto& [number, f] : dataFiles_) {
         if (address < f.start || address + count > f.start + f.bytes.size()) continue;
         std::string hex;
-        for (unsigned long i = 0; i < count; ++i) hex += Hex(f.bytes[address - f.start + i], 2);
+        const unsigned long sent = count > static_cast<unsigned long>(f.shortBlocks) ? count - static_cast<unsigned long>(f.shortBlocks) : 0;
+        for (unsigned long i = 0; i < sent; ++i) hex += Hex(f.bytes[address - f.start + i], 2);
         return FrameSlash(PeripheralDigits(), "A2" + hex + "00");
     }
     return ErrorAnswer();

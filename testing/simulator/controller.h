@@ -43,6 +43,11 @@ struct DataFile {
     std::vector<DataField> fields;
     int recordCount = 0;
     std::vector<std::uint8_t> bytes;  // recordCount records, low byte first within a field
+    // Faults of a controller whose file table is damaged: the record size
+    // its header gives (-1: the fields' sum), and how many bytes fewer than
+    // asked each "22" answer carries.
+    int headerRecordSize = -1;
+    int shortBlocks = 0;
     int RecordSize() const;
 };
 

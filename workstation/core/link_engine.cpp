@@ -183,8 +183,9 @@ void LinkEngine::ProximTelegrama() {
             Send(Target::Queue);
             return;
         } else {
-            const TelegramEntry& given = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
+            const TelegramEntry given = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
             if (given.Origin == kOriginManual) AddManualReply(given.Telegram + " (El TAVO no responde !!)");
+            if (oneShotGiveUp_) oneShotGiveUp_(given, {}, recording_);
             EmptyReceiveBuffers();
             comm_.SetOutBufferCount(0);
             ++lists_.QueueIndex;
@@ -439,10 +440,14 @@ void LinkEngine::FinishBadReply() {
             Record({attempts + Stamp()});
         }
     } else {
-        const std::string line = attempts + labels_.Text("LblSePasaProTe") + Stamp();
-        Log(line);
-        Record({line});
+        const std::string line = attempts + labels_.Text("LblSePasaProTe");
+        Log(line + Stamp());
+        Record({line + Stamp()});
         if (pausedMode_ == PollMode::OneScan) {
+            if (oneShotGiveUp_ && lists_.QueueIndex >= 1 && lists_.QueueIndex <= lists_.LastQueueIndex()) {
+                const TelegramEntry given = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
+                oneShotGiveUp_(given, line, recording_);
+            }
             AdvanceAfterReply(PollMode::OneScan);
         } else if (TelegramEntry* entry = lists_.Mode == PollMode::Fixes ? lists_.EntryInService() : nullptr) {
             TelegramEntry query;

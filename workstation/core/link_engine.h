@@ -70,6 +70,12 @@ public:
     void AddManualReply(const std::string& line);
     void ClearManualReplies() { ClearTrace(Trace::LEntraCommManual); }
 
+    // Told of every one-shot entry given up, after repeated invalid replies
+    // (line: the event-log line without its time) or at its last time-out
+    // (line empty); recording: whether the line dialogue is recorded.
+    using OneShotGiveUp = std::function<void(const TelegramEntry& entry, const std::string& line, bool recording)>;
+    void SetOneShotGiveUpHandler(OneShotGiveUp handler) { oneShotGiveUp_ = std::move(handler); }
+
     TelegramLists& Lists() { return lists_; }
     const TelegramLists& Lists() const { return lists_; }
 
@@ -139,6 +145,7 @@ private:
     const platform::SettingsStore* store_ = nullptr;
 
     TelegramLists lists_;
+    OneShotGiveUp oneShotGiveUp_;
     QTimer replyTimer_;
     QTimer badReplyPause_;
     int numReintents_ = 3;
