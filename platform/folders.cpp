@@ -31,12 +31,28 @@ std::string SystemFolder() {
     return folder;
 }
 
-std::string ProgramFolder() {
+namespace {
+
+// The running executable's path; empty when the system does not say.
+std::string ExecutablePath() {
     std::string buffer(4096, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return ".";
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
     buffer.resize(static_cast<std::size_t>(n));
-    return ParentFolder(buffer);
+    return buffer;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+    const std::string executable = ExecutablePath();
+    return executable.empty() ? "." : ParentFolder(executable);
+}
+
+std::string ProgramName(const std::string& fallback) {
+    const std::string executable = ExecutablePath();
+    if (executable.empty()) return fallback;
+    return executable.substr(executable.rfind('/') + 1);
 }
 
 std::string NativePath(const std::string& storedPath) {

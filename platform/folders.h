@@ -12,6 +12,10 @@ std::string SystemFolder();
 // The folder of the running executable (from /proc/self/exe). No trailing slash.
 std::string ProgramFolder();
 
+// The running executable's file name, without folder: a renamed copy of a
+// program goes by its new name. `fallback` when the system does not say.
+std::string ProgramName(const std::string& fallback);
+
 // Paths stored in settings may use '\'; they become '/' here, once.
 std::string NativePath(const std::string& storedPath);
 

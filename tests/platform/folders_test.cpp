@@ -49,6 +49,7 @@ TEST(Folders, ProgramFolderHoldsTheRunningProgram) {
     const std::string folder = ProgramFolder();
     EXPECT_NE(folder.back(), '/');
     EXPECT_TRUE(fs::exists(fs::path(folder) / "tavo_platform_tests")) << folder;
+    EXPECT_EQ(ProgramName("fallback"), "tavo_platform_tests");
 }
 
 class SystemFolderTest : public ::testing::Test {

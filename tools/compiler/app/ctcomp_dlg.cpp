@@ -6,12 +6,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,13 +59,13 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     // the original held it; an empty text leaves it out.
     const QString aboutText = tools::LanguageQText("CTCompDlg.SysMenu.AboutMenu.");
     if (!aboutText.isEmpty()) {
-        auto* about = new QAction(aboutText, this);
-        about->setObjectName("AboutMenu");
-        connect(about, &QAction::triggered, this, &CTCompDlg::ShowAbout);
+        about_ = new QAction(aboutText, this);
+        about_->setObjectName("AboutMenu");
+        connect(about_, &QAction::triggered, this, &CTCompDlg::ShowAbout);
         auto* separator = new QAction(this);
         separator->setSeparator(true);
         addAction(separator);
-        addAction(about);
+        addAction(about_);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     setWindowIcon(TcompIcon());
@@ -73,7 +75,8 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     setWindowTitle(tools::LanguageQText("CTCompDlg.Title."));
 
     auto* fileCaption = Static(tools::LanguageQText("CTCompDlg.STATIC_FILE."), "1001", this);
-    sourcePath_ = Static("Untitled.prg", "1004", this);
+    // The source path, empty until one is chosen.
+    sourcePath_ = Static(platform::FileNameToQt(options.sourcePath), "1004", this);
     sourcePath_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* modelCaption = Static(tools::LanguageQText("CTCompDlg.STATIC_MODELO."), "1002", this);
     modelName_ = Static({}, "1005", this);
@@ -87,6 +90,9 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     log_->setTabStopDistance(log_->fontMetrics().horizontalAdvance(QString(8, ' ')));
+    // The log box covers most of the window: its edit menu offers the about entry too.
+    log_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(log_, &QWidget::customContextMenuRequested, this, &CTCompDlg::ShowLogMenu);
 
     auto* printButton = new QToolButton(this);
     printButton->setObjectName("1014");
@@ -131,7 +137,6 @@ CTCompDlg::CTCompDlg(const platform::SettingsStore& settings, platform::SharedSt
     compilerOptions.sourcePath = std::move(options.sourcePath);
     compilerOptions.programFolder = std::move(options.programFolder);
     compiler_ = std::make_unique<Compiler>(*this, settings, std::move(compilerOptions));
-    if (!compiler_->SourcePath().empty()) sourcePath_->setText(platform::FileNameToQt(compiler_->SourcePath()));
 }
 
 CTCompDlg::~CTCompDlg() {
@@ -174,10 +179,16 @@ void CTCompDlg::OnDestroy() {
 }
 
 void CTCompDlg::AppendLog(const std::string& text) {
-    // At the end, whatever the user did in the box meanwhile: typed text stays.
-    QTextCursor cursor(log_->document());
+    // At the end, whatever the user did in the box meanwhile: typed text
+    // stays. The compiler's lines are no edit of the user's and cannot be
+    // undone; writing them empties the undo history, as setting the box's
+    // whole text would.
+    QTextDocument* document = log_->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(LogText(text));
+    document->setUndoRedoEnabled(true);
     log_->setTextCursor(cursor);
     log_->ensureCursorVisible();
 }
@@ -217,6 +228,8 @@ void CTCompDlg::CompileEnded(bool ok) {
 
 void CTCompDlg::OnPrintLog() {
     QPrinter printer(QPrinter::HighResolution);
+    // Named before the dialog opens, so a PDF is offered under the log's name.
+    printer.setDocName(ToQt(PrintDocumentName()));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName("PrintLog");
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -231,19 +244,36 @@ void CTCompDlg::PrintLogTo(QPrinter& printer) {
     for (const QString& line : log_->toPlainText().split(QLatin1Char('\n'))) {
         lines.push_back(platform::FromQt(line));
     }
-    const std::string fileName = platform::FileNameText(FileNameOf(compiler_->SourceFileName()));
+    const std::string fileName = SourceFileText();
     PrintHeader header;
     header.fileName = fileName;
     header.title = compiler_->TitleText();
     header.rightTitle = "QUENZA, " + tools::LookupText("EDIT.Fecha.");
     header.pageWord = tools::LookupText("EDIT.Pagina.");
     header.startDate = compiler_->StartDateText();
-    const platform::Result printed =
-        PrintCompileLog(printer, tools::LookupText("NombreImpresion.") + " " + fileName, lines, header);
+    const platform::Result printed = PrintCompileLog(printer, PrintDocumentName(), lines, header);
     if (!printed && !printed.key.empty()) {
         platform::ShowMessage(tools::LookupText(printed.key), {}, platform::MsgButtons::Ok,
                               platform::MsgIcon::Exclamation);
     }
+}
+
+std::string CTCompDlg::SourceFileText() const {
+    return platform::FileNameText(FileNameOf(compiler_->SourceFileName()));
+}
+
+std::string CTCompDlg::PrintDocumentName() const {
+    return tools::LookupText("NombreImpresion.") + " " + SourceFileText();
+}
+
+void CTCompDlg::ShowLogMenu(const QPoint& position) {
+    std::unique_ptr<QMenu> menu(log_->createStandardContextMenu(position));
+    menu->setObjectName("LogMenu");
+    if (about_ != nullptr) {
+        menu->addSeparator();
+        menu->addAction(about_);
+    }
+    menu->exec(log_->viewport()->mapToGlobal(position));
 }
 
 void CTCompDlg::ShowAbout() {

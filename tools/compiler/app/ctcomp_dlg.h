@@ -14,6 +14,7 @@
 #include "tools/compiler/compiler.h"
 #include "tools/compiler/compiler_host.h"
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPrinter;
@@ -48,6 +49,8 @@ public:
     // The log on this printer, without asking.
     void PrintLogTo(QPrinter& printer);
     void ShowAbout();
+    // The log box's own edit menu with the about entry below it.
+    void ShowLogMenu(const QPoint& position);
 
     const CompileResultReporter& Reporter() const { return reporter_; }
     bool CompileRunning() const { return compiler_->Phase1Started() && !compiler_->Ended(); }
@@ -62,6 +65,10 @@ private:
     void RunPhase(Phase phase);
     // What has to happen once when the window goes.
     void OnDestroy();
+    // The source file's name without folder, as the log's texts hold it.
+    std::string SourceFileText() const;
+    // The print job's name: the print word and the source file's name.
+    std::string PrintDocumentName() const;
 
     CompileResultReporter reporter_;
     std::unique_ptr<Compiler> compiler_;
@@ -73,6 +80,7 @@ private:
     QLabel* updateText_;
     QPlainTextEdit* log_;
     QPushButton* cancel_;
+    QAction* about_ = nullptr;
 };
 
 }  // namespace tavo::compiler

@@ -1,6 +1,6 @@
 #include "tools/compiler/app/log_printer.h"
 
-#include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -16,7 +16,8 @@ using platform::ToQt;
 
 platform::Result PrintCompileLog(QPrinter& printer, const std::string& documentName,
                                  const std::vector<std::string>& lines, const PrintHeader& header) {
-    const QFont font = QApplication::font();
+    // Fixed pitch: the summary's columns, laid out with blanks, line up on paper.
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QFontMetrics metrics(font, &printer);
     const MeasureText measure = [&metrics](const std::string& text) {
         return metrics.horizontalAdvance(ToQt(text));

@@ -1,6 +1,6 @@
 #pragma once
 // Prints a compile log on a printer (or into a PDF file) with the layout of
-// LayOutLog, in the printer's default font.
+// LayOutLog, in the system's fixed-pitch font.
 #include <QPrinter>
 #include <string>
 #include <vector>

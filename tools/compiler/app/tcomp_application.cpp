@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
 #include "platform/widgets/qt_message_boxes.h"
+#include "platform/widgets/qt_translations.h"
 #include "tools/common/language_table.h"
 #include "tools/compiler/app/ctcomp_dlg.h"
 #include "tools/compiler/model_table.h"
@@ -32,10 +33,13 @@ int RunTcomp(int argc, char** argv) {
     // QApplication has taken its own options out of argv by now.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
-    platform::SettingsStore settings("TCOMP");
+    // Settings go by the program's own name, so a renamed copy keeps its own.
+    platform::SettingsStore settings(platform::ProgramName("TCOMP"));
     // A table that cannot be installed shows when a compile looks for it.
     InstallModelTable(settings, platform::JoinPath(platform::ProgramFolder(), "TCOMP.ini"));
-    if (!tools::LoadLanguageFile(settings.GetString("Settings", "FicheroIdioma", "Tcomp.lng"))) return 0;
+    const std::string languageFile = settings.GetString("Settings", "FicheroIdioma", "Tcomp.lng");
+    if (!tools::LoadLanguageFile(languageFile)) return 0;
+    platform::InstallQtTranslations(languageFile);
     {
         platform::SharedStateLibrary library;
         CTCompDlgOptions options;

@@ -4,6 +4,7 @@
 
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "platform/widgets/qt_translations.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/message_labels.h"
@@ -49,6 +50,8 @@ void WorkstationStartup::ReadProgramIni() {
     core::ReadProgramIni(core::ProgramIniPath(), ini_, [] {});
     const std::string folder = platform::ProgramFolder();
     MDITAVOvisual::Context context;
+    // Without a language entry the windows keep their designed Spanish texts.
+    platform::InstallQtTranslations(ini_.LanguageSet ? ini_.LanguageFile : std::string());
     if (ini_.LanguageSet) {
         context.languagePath = platform::JoinPath(folder, platform::NativePath(ini_.LanguageFile));
         // Message texts are the editor's hidden labels: they change with the

@@ -8,10 +8,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPageSize>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +32,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/message_box.h"
+#include "platform/widgets/qt_translations.h"
 #include "tests/shared_state/isolated_state.h"
 #include "tests/tools/compiler/app/tcomp_scratch.h"
 #include "tools/common/language_table.h"
@@ -217,6 +222,7 @@ TEST_F(CTCompDlgTest, WithoutASourceAndTheFileDialogCancelledEndsCancelled) {
     CTCompDlg& dialog = Open(1, {});
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Log(), "Compilador de programas TAVO\nCompilaci\xF3n cancelada\n");
+    EXPECT_EQ(Field("1004"), "");
     EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(messages_.empty());
@@ -296,6 +302,116 @@ TEST_F(CTCompDlgTest, TheAboutEntryShowsTheVersionAndIsLeftOutWithoutItsText) {
     EXPECT_TRUE(dialog_->actions().isEmpty());
 }
 
+TEST_F(CTCompDlgTest, TheCompilersLinesCannotBeUndoneWhatTheUserTypedCan) {
+    CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(WaitForEnd());
+    auto* box = dialog.findChild<QPlainTextEdit*>("1000");
+    const std::string log = Log();
+    ASSERT_NE(log.find("0 avisos"), std::string::npos) << log;
+    box->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Log(), log);
+
+    QTest::keyClicks(box, "nota");
+    EXPECT_EQ(Log(), log + "nota");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Log(), log);
+    // A line the compiler writes later ends what could be undone before it.
+    QTest::keyClicks(box, "nota");
+    dialog.AppendLog("\r\nmore\r\n");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Log(), log + "nota\nmore\n");
+}
+
+// Opens the log box's context menu as a right click would, runs `inMenu`
+// on it while it is up, and closes it.
+void WithLogMenu(QPlainTextEdit* box, const std::function<void(QMenu*)>& inMenu) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, inMenu] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        timer->stop();
+        timer->deleteLater();
+        inMenu(menu);
+        if (menu->isVisible()) menu->close();
+    });
+    timer->start();
+    const QPoint inside(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, box->viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(box->viewport(), &event);
+}
+
+QStringList ActionTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) texts << action->text().remove('&').section('\t', 0, 0);
+    }
+    return texts;
+}
+
+// TCOMP's own texts come from the language file, Qt's own (the file
+// dialog, the log box's edit menu) from Qt's translations for the same
+// language; the about entry is in the log box's menu too.
+class CTCompDlgLanguageTest : public CTCompDlgTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        CTCompDlgTest::SetUp();
+        tools::FreeLanguageFile();
+        ASSERT_TRUE(tools::LoadLanguageFileFromPath((scratch_.ProgramFolder() / GetParam()).string()));
+        ASSERT_TRUE(platform::InstallQtTranslations(GetParam()));
+    }
+    void TearDown() override {
+        platform::InstallQtTranslations("Tcomp_en.lng");
+        CTCompDlgTest::TearDown();
+    }
+    bool Spanish() const { return std::string(GetParam()) == "Tcomp.lng"; }
+    std::string Grab(const char* what) const {
+        return "/tmp/tcomp_" + std::string(what) + "_" + (Spanish() ? "es" : "en") + ".png";
+    }
+};
+
+TEST_P(CTCompDlgLanguageTest, EveryWindowSpeaksTheLanguageOfTheLanguageFile) {
+    QStringList fileButtons;
+    WhenModalAppears("OpenSource", [this, &fileButtons](QWidget* modal) {
+        for (QAbstractButton* button : modal->findChild<QDialogButtonBox*>()->buttons()) {
+            fileButtons << button->text().remove('&');
+        }
+        modal->grab().save(QString::fromStdString(Grab("open_source")));
+        static_cast<QDialog*>(modal)->reject();
+    });
+    CTCompDlg& dialog = Open(0, {});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return CancelButton()->text() == (Spanish() ? "Salir" : "Exit"); }, 5000));
+    fileButtons.sort();
+    EXPECT_EQ(fileButtons, Spanish() ? QStringList({"Abrir", "Cancelar"}) : QStringList({"Cancel", "Open"}));
+    dialog.grab().save(QString::fromStdString(Grab("cancelled")));
+
+    QStringList entries;
+    QString version;
+    WhenModalAppears("CAboutDlg", [this, &version](QWidget* modal) {
+        version = modal->findChild<QLabel*>("1009")->text();
+        modal->grab().save(QString::fromStdString(Grab("about")));
+        static_cast<QDialog*>(modal)->accept();
+    });
+    WithLogMenu(dialog.findChild<QPlainTextEdit*>("1000"), [this, &entries](QMenu* menu) {
+        entries = ActionTexts(menu);
+        menu->grab().save(QString::fromStdString(Grab("log_menu")));
+        QAction* about = dialog_->findChild<QAction*>("AboutMenu");
+        ASSERT_TRUE(menu->actions().contains(about));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(about).center());
+    });
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.back(), Spanish() ? "Acerca de TCOMP..." : "About TCOMP...");
+    EXPECT_TRUE(entries.contains(Spanish() ? "Deshacer" : "Undo")) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries.contains(Spanish() ? "Copiar" : "Copy")) << entries.join('|').toStdString();
+    EXPECT_FALSE(version.isEmpty()) << "the about entry did not open the about box";
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguageFiles, CTCompDlgLanguageTest, ::testing::Values("Tcomp.lng", "Tcomp_en.lng"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "Tcomp.lng" ? "Spanish" : "English";
+                         });
+
 class CTCompDlgPrintTest : public CTCompDlgTest {
 protected:
     fs::path Pdf() const { return scratch_.Root() / "log.pdf"; }
@@ -344,6 +460,26 @@ TEST_F(CTCompDlgPrintTest, ASourceNamedWithAccentsReadsRightInTheFieldTheLogAndT
     EXPECT_EQ(CountLines(text, "Dep\xC3\xB3sito.prg"), 1u) << text;
 }
 
+// The column at which `what` stands in the first line of `text` holding it.
+std::size_t ColumnOf(const std::string& text, const std::string& what) {
+    const std::size_t at = text.find(what);
+    if (at == std::string::npos) return std::string::npos;
+    const std::size_t lineStart = text.rfind('\n', at);
+    return at - (lineStart == std::string::npos ? 0 : lineStart + 1);
+}
+
+TEST_F(CTCompDlgPrintTest, TheSummarysColumnsLineUpOnPaper) {
+    Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(WaitForEnd());
+    QPrinter printer(QPrinter::HighResolution);
+    PrintToPdf(printer);
+    const std::string text = PdfText(Pdf());
+    // "Fichero compilado -<tab>  0 errores" over "<tab><tab><tab>  0 avisos".
+    const std::size_t errors = ColumnOf(text, "0 errores");
+    ASSERT_NE(errors, std::string::npos) << text;
+    EXPECT_EQ(ColumnOf(text, "0 avisos"), errors) << text;
+}
+
 TEST_F(CTCompDlgPrintTest, ALongLogGoesOnOverPagesAndAWideLineLosesNoCharacter) {
     CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
     ASSERT_TRUE(WaitForEnd());
@@ -378,12 +514,17 @@ TEST_F(CTCompDlgPrintTest, ThePrintButtonAsksForAPrinterAndACancelPrintsNothing)
     CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
     ASSERT_TRUE(WaitForEnd());
     bool asked = false;
-    WhenModalAppears("PrintLog", [&asked](QWidget* modal) {
+    QString offeredName;
+    WhenModalAppears("PrintLog", [&asked, &offeredName](QWidget* modal) {
         asked = true;
+        // Named before the dialog shows, so a PDF is offered under this name.
+        offeredName = static_cast<QPrintDialog*>(modal)->printer()->docName();
+        modal->grab().save("/tmp/tcomp_print_dialog.png");
         static_cast<QDialog*>(modal)->reject();
     });
     QTest::mouseClick(dialog.findChild<QWidget*>("1014"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked; }, 5000));
+    EXPECT_EQ(offeredName, "TCOMP LAMP.PRG");
     EXPECT_TRUE(messages_.empty());
     EXPECT_TRUE(dialog.isVisible());
 }

@@ -162,5 +162,24 @@ TEST_F(TcompProgramTest, WithoutTavoDllCompilesAloneAndReportsNothing) {
     EXPECT_EQ(workstation_.GetTComp(), 9);
 }
 
+TEST_F(TcompProgramTest, ARenamedCopyReadsTheSettingsOfItsOwnName) {
+    // The copy's settings ask for the English texts; TCOMP's own would give Spanish.
+    const fs::path renamed = scratch_.ProgramFolder() / "TCOMP_LAB";
+    fs::copy_file(TCOMP_PATH, renamed);
+    const fs::path settings = scratch_.ConfigHome() / "QUENZA";
+    std::string table = ReadBytes(settings / "TCOMP.ini");
+    const std::string language = "FicheroIdioma=Tcomp.lng";
+    ASSERT_NE(table.find(language), std::string::npos) << table;
+    table.replace(table.find(language), language.size(), "FicheroIdioma=Tcomp_en.lng");
+    testing::WriteBytes(settings / "TCOMP_LAB.ini", table);
+    const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
+    Program tcomp(renamed, {source.string()}, Environment());
+    ASSERT_TRUE(tcomp.Started());
+    const fs::path object = scratch_.SourceFolder() / "LAMP.obj";
+    ASSERT_TRUE(WaitFor([&object] { return ReadBytes(object) == testing::GoodProgramObject(); }));
+    const std::string listing = ReadBytes(scratch_.SourceFolder() / "LAMP.lst");
+    EXPECT_EQ(listing.rfind("\fLAMP.PRG\r\nCompiler TAVO Version 1.00", 0), 0u) << listing;
+}
+
 }  // namespace
 }  // namespace tavo::compiler
