@@ -21,6 +21,7 @@
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
+#include "workstation/shell/widgets/frm_editor.h"
 #include "workstation/shell/widgets/toolbar_images.h"
 #include "workstation/shell/window_caption.h"
 
@@ -80,6 +81,7 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         // The new-value dialog goes when another child window takes the focus.
         if (frmNovaDada_ && frame && frame->widget() != frmNovaDada_) frmNovaDada_->CloseForm();
+        EditorFrameActivated(frame);
         if (auto* window = frame ? qobject_cast<monitor::FrmDades*>(frame->widget()) : nullptr) window->Activate();
         if (frmNovaDada_ && frame && frame->widget() == frmNovaDada_) frmNovaDada_->Activate();
     });
@@ -97,8 +99,7 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     };
     handlers_["MBarraEstado"] = [this] {
         statusBar()->setVisible(Item("MBarraEstado")->isChecked());
-        // The editor would lay itself out again; without it the caret line goes.
-        Panel("Linea")->clear();
+        EditorStatusBarToggled();
     };
     const std::map<std::string, const char*> web{{"MWebQuenza", "https://www.quenza.example/"},
                                                  {"MWebProductos", "https://www.quenza.example/productos"},
@@ -107,6 +108,7 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
         handlers_[name] = [url] { QDesktopServices::openUrl(QUrl(url)); };
     }
     handlers_["mMostrar"] = [] {};
+    WireEditorCommands();
 
     BuildMenus();
     BuildToolbar();
@@ -419,16 +421,10 @@ void MDITAVOvisual::ShowRecentPrograms(const std::string& path) {
     }
 }
 
-void MDITAVOvisual::VisualizarMenuEditor(bool& editorActive) {
-    // The program editor comes with its own window; until then it is never
-    // visible, so every editor item is off.
-    ApplyStates(EditorCommandStates(editorActive, EditorView{}, WorkingWithoutConnection()));
-    Panel("Linea")->clear();
-}
-
 void MDITAVOvisual::VisualizaMenusConexion() {
     ApplyStates(ConnectionCommandStates(WorkingWithoutConnection(), LogicalEnabled("MInfo"), maps_.DatabaseMode()));
     for (const auto& [button, item] : ToolbarFollowsItem()) SetItemEnabled(button, LogicalEnabled(item));
+    FollowInEditor(true);
 }
 
 void MDITAVOvisual::VisualizaConexion(bool connected) {
@@ -449,10 +445,6 @@ void MDITAVOvisual::SetRxTxPicture(bool on) {
 }
 
 void MDITAVOvisual::HideHangUpButton() { Item("Colgar")->setVisible(false); }
-
-void MDITAVOvisual::OpenProgramFromController(const std::string&) {
-    // The program editor comes with its own window.
-}
 
 void MDITAVOvisual::BParametrosComm_Click() {
     if (openLinkSettings_) openLinkSettings_();
@@ -525,6 +517,11 @@ void MDITAVOvisual::closeEvent(QCloseEvent* event) {
     }
     if (context_.flags && context_.flags->ToolRunning) {
         platform::ShowMessage(MessageText("LblCancelarCierre"));
+        event->ignore();
+        return;
+    }
+    // Unsaved work in the editor is saved, dropped or keeps the window open.
+    if (editor_ && !editor_->QueryClose()) {
         event->ignore();
         return;
     }

@@ -31,6 +31,7 @@
 #include "workstation/shell/command_states.h"
 #include "workstation/shell/keyboard_locks.h"
 #include "workstation/shell/label_tables.h"
+#include "workstation/shell/widgets/frm_editor.h"
 
 namespace tavo::shell {
 
@@ -72,6 +73,14 @@ public:
     void SetManualReplySink(std::function<void(const std::string&)> sink) { manualReplySink_ = std::move(sink); }
     // Start-up creates the error-relay window once, shows it and hides it.
     void CreateErrorRelayWindow();
+
+    // The program editor, created hidden the first time it is asked for.
+    FrmEditor* Editor();
+    FrmEditor* ExistingEditor() const { return editor_; }
+    // "Editor PRG": a minimised editor comes up maximised, any other goes down.
+    void ShowEditorWindow();
+    platform::SettingsStore* Settings() const { return context_.settings; }
+    const std::string& LanguagePath() const { return context_.languagePath; }
 
     QMdiArea* MdiArea() const { return mdi_; }
     // Another child window of the main window (the link window).
@@ -158,6 +167,11 @@ private:
     void OnClockChanged(int index);
     void FillWindowList();
     void ShowKeyboardLocks();
+    void WireEditorCommands();
+    void EditorFrameActivated(QMdiSubWindow* frame);
+    void EditorStatusBarToggled();
+    // The editor's toolbar buttons take the states of their menu items.
+    void FollowInEditor(bool deviceButtonsOnly);
 
     Context context_;
     std::unique_ptr<MapsAdapter> mapsAdapter_;
@@ -183,6 +197,9 @@ private:
     std::function<void(const std::string&)> manualReplySink_;
     QPointer<monitor::FrmErrores> frmErrores_;
     QPointer<monitor::FrmNovaDada> frmNovaDada_;
+    QPointer<FrmEditor> editor_;
+    QPointer<QMdiSubWindow> editorFrame_;
+    bool editorWasActive_ = false;
 };
 
 }  // namespace tavo::shell

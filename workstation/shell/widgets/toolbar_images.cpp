@@ -36,20 +36,24 @@ Glyph GlyphFor(int index) {
 }  // namespace
 
 QIcon ToolbarImage(int index) {
+    const Glyph glyph = GlyphFor(index);
+    return GlyphImage(glyph.text, glyph.colour);
+}
+
+QIcon GlyphImage(const QString& text, const QColor& colour) {
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Glyph glyph = GlyphFor(index);
-    painter.setBrush(glyph.colour);
-    painter.setPen(glyph.colour.darker(140));
+    painter.setBrush(colour);
+    painter.setPen(colour.darker(140));
     painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
     painter.setPen(Qt::white);
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(11);
+    font.setPixelSize(text.size() > 2 ? 9 : 11);
     painter.setFont(font);
-    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, glyph.text);
+    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, text);
     return QIcon(pixmap);
 }
 
