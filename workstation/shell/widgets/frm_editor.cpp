@@ -133,7 +133,7 @@ FrmEditor::FrmEditor(MDITAVOvisual& main, QWidget* parent) : QWidget(parent), ma
 
 FrmEditor::~FrmEditor() = default;
 
-std::string FrmEditor::DefaultProgramsFolder() const { return ProgramsFolder(platform::ProgramFolder()); }
+std::string FrmEditor::DefaultProgramsFolder() const { return ProgramsFolder(main_.ProgramFolder()); }
 
 void FrmEditor::BuildToolbar() {
     toolbar_ = new QToolBar(this);

@@ -50,11 +50,14 @@ void FrmEditor::BNouPRG_Click() {
 
 void FrmEditor::BRecuperar_Click() {
     if (fileDialogOpen_) return;
+    // The save that may come first empties the pending name; the open still wants it.
+    const std::string pending = pendingName_;
     if (!AskToKeepChanges()) {
         pendingName_.clear();
         controllerName_.clear();
         return;
     }
+    pendingName_ = pending;
     bool found = true;
     if (!controllerName_.empty()) {
         pendingName_ = ControllerProgramPath(lastPrgDir_, controllerName_);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/qt_text.h"
 #include "workstation/shell/widgets/frm_editor.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
@@ -23,6 +24,10 @@ const std::vector<std::pair<const char*, const char*>> kEditorButtonFollows{
 };
 
 }  // namespace
+
+std::string MDITAVOvisual::ProgramFolder() const {
+    return context_.programFolder.empty() ? platform::ProgramFolder() : context_.programFolder;
+}
 
 FrmEditor* MDITAVOvisual::Editor() {
     if (editor_) return editor_;

@@ -49,6 +49,7 @@ public:
         core::WorkstationFlags* flags = nullptr;
         std::function<bool()> waitLoopActive;  // a wait loop of the link is running
         std::function<void()> closing;         // the close went ahead
+        std::string programFolder;             // the workstation's own folder; empty: the executable's
     };
 
     explicit MDITAVOvisual(Context context, QWidget* parent = nullptr);
@@ -81,6 +82,7 @@ public:
     void ShowEditorWindow();
     platform::SettingsStore* Settings() const { return context_.settings; }
     const std::string& LanguagePath() const { return context_.languagePath; }
+    std::string ProgramFolder() const;
 
     QMdiArea* MdiArea() const { return mdi_; }
     // Another child window of the main window (the link window).
