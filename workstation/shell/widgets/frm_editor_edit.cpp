@@ -173,6 +173,8 @@ void FrmEditor::BuildSearchFrame() {
 }
 
 void FrmEditor::BBuscar_Click() {
+    // Translated captions may need more room than the designed frame had.
+    framBuscar_->resize(framBuscar_->size().expandedTo(framBuscar_->sizeHint()));
     framBuscar_->show();
     framBuscar_->raise();
     tBuscar_->setFocus();

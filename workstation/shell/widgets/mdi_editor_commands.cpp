@@ -40,6 +40,7 @@ FrmEditor* MDITAVOvisual::Editor() {
     editor_ = editor;
     editorFrame_ = frame;
     connect(editor, &QObject::destroyed, this, [this] {
+        editor_ = nullptr;
         editorWasActive_ = false;
         bool off = false;
         VisualizarMenuEditor(off);

@@ -129,6 +129,7 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
 
 MDITAVOvisual::~MDITAVOvisual() {
     // The monitoring windows call back into this window while they close.
+    if (editor_) editor_->disconnect(this);
     for (QMdiSubWindow* frame : mdi_->subWindowList()) delete frame;
 }
 

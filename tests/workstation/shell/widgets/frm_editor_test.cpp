@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
@@ -472,6 +473,60 @@ TEST_F(EditorTest, TheLinePanelFollowsTheCaretWithTheTranslatablePrefix) {
     e.RTPRG()->moveCursor(QTextCursor::Start);
     QTest::mouseClick(e.RTPRG()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(main_->Panel("Linea")->text(), "Line: 1");
+}
+
+}  // namespace
+}  // namespace tavo::shell
+
+namespace tavo::shell {
+namespace {
+
+// Each shipped language reaches the editor's help panel, search frame and
+// toolbar without a complaint; the picture goes to /tmp for a look.
+TEST(EditorLanguageTest, EveryShippedLanguageDressesTheWholeWindow) {
+    struct Case {
+        const char* file;
+        const char* heading;
+        const char* exitTip;
+        const char* linePrefix;
+    } cases[] = {
+        {"Tvisual_ES.LNG", "Declaraci\xF3n de etiquetas del PRG", "Cierra el editor", "Lin.:"},
+        {"Tvisual_EN.LNG", "Declaring labels in the PRG", "Close the editor", "Ln.:"},
+        {"Tvisual_FR.LNG", "D\xE9\x63laration des \xE9tiquettes du PRG", "Fermer l'\xE9\x64iteur", "Lig.:"},
+    };
+    std::vector<std::string> messages;
+    const platform::MessageHandler previous = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        messages.push_back(r.text);
+        return MsgAnswer::Ok;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MDITAVOvisual::Context context;
+        context.languagePath = platform::JoinPath(platform::ProgramFolder(), c.file);
+        context.programFolder = fs::temp_directory_path().string();
+        MDITAVOvisual main(context);
+        main.MDIForm_Load();
+        main.resize(1100, 760);
+        main.show();
+        main.Trigger("MEditor");
+        main.Trigger("MEditor");
+        FrmEditor& e = *main.ExistingEditor();
+        e.RTPRG()->setPlainText(";[REG_INTEGERS\nMOTOR1 EQU 17\nNIVEL  EQU 3 ; tanque\n");
+        e.BInformacion_Click();
+        e.BSubPRG_Click();
+        e.BCopiaRTPRGaSubPRG_Click();
+        e.BBuscar_Click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front());
+        EXPECT_EQ(platform::FromQt(e.findChild<QLabel*>("Lbl(0)")->text()), c.heading);
+        EXPECT_EQ(platform::FromQt(e.Button("Salir")->toolTip()), c.exitTip);
+        EXPECT_EQ(e.LineText(), std::string(c.linePrefix) + " 1");
+        EXPECT_GT(e.FramInforma()->height(), 0);
+        EXPECT_GE(e.RTPRG()->y(), e.FramInforma()->geometry().bottom());
+        const std::string png = "/tmp/h16_editor_" + std::string(c.file).substr(8, 2) + ".png";
+        main.grab().save(QString::fromStdString(png));
+    }
+    platform::SetMessageHandler(previous);
 }
 
 }  // namespace
