@@ -21,10 +21,10 @@ std::optional<std::string> AskForFile(QWidget* parent, const char* objectName, Q
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(kProgramFilter);
-    dialog.setDirectory(QString::fromLocal8Bit(folder.c_str()));
-    if (!name.empty()) dialog.selectFile(QString::fromLocal8Bit(name.c_str()));
+    dialog.setDirectory(platform::FileNameToQt(folder));
+    if (!name.empty()) dialog.selectFile(platform::FileNameToQt(name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toLocal8Bit().toStdString();
+    return platform::FileNameFromQt(dialog.selectedFiles().front());
 }
 
 }  // namespace

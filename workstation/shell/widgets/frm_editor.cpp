@@ -219,7 +219,7 @@ void FrmEditor::ToolbarClick(const std::string& key) {
     }
 }
 
-void FrmEditor::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+void FrmEditor::SetCaption(const std::string& path) { setWindowTitle(platform::FileNameToQt(path)); }
 
 void FrmEditor::ShowMenus(bool active) { main_.VisualizarMenuEditor(active); }
 

@@ -139,7 +139,7 @@ private:
     void ShowLine();
     void ApplyFont();
     void StepFont(int direction);
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string& path);
     // Save / Don't save / Cancel; false: the caller stops.
     bool AskToKeepChanges();
     void ShowFailure(const platform::Result& failure, const std::string& prefix = {});

@@ -102,7 +102,7 @@ void FrmEditor::ObraUnPRGQuanJaSapElNom(const std::string& path) {
     ScanLabels();
     modified_ = false;
     SetCaption(path);
-    main_.Field("TNomPRG")->setText(ToQt(FileNameOf(path)));
+    main_.Field("TNomPRG")->setText(platform::FileNameToQt(FileNameOf(path)));
 }
 
 void FrmEditor::BGuardar_Click() {
@@ -152,7 +152,7 @@ bool FrmEditor::GravaPRG(bool guardarComo) {
     currentPrgPath_ = target;
     generatedName_ = false;
     SetCaption(target);
-    main_.Field("TNomPRG")->setText(ToQt(FileNameOf(target)));
+    main_.Field("TNomPRG")->setText(platform::FileNameToQt(FileNameOf(target)));
     lastPrgDir_ = FolderOf(target);
     if (platform::SettingsStore* settings = main_.Settings()) settings->SetString("General", "UltimaRuta", lastPrgDir_);
     main_.ShowRecentPrograms(currentPrgPath_);
@@ -233,7 +233,7 @@ platform::Result FrmEditor::PrintTo(QPrinter& printer, bool selectionOnly) {
     QString text = selectionOnly && rtprg_->textCursor().hasSelection() ? rtprg_->textCursor().selectedText()
                                                                        : rtprg_->toPlainText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    printer.setDocName(ToQt(FileNameOf(currentPrgPath_)));
+    printer.setDocName(platform::FileNameToQt(FileNameOf(currentPrgPath_)));
     QPainter painter;
     if (!painter.begin(&printer)) return platform::Result::Fail("No se puede imprimir", EIO);
     QFont font(ToQt(font_.name));
