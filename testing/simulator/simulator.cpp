@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -161,6 +162,9 @@ int Simulator::MsUntilModemDeadline() const {
 }
 
 void Simulator::Run() {
+    // A sleeping thread may wake up to 50 us late by default: over half a
+    // character at 115200 baud. Pacing wants each character on its time.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     char buf[4096];
     while (true) {
         pollfd p[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
@@ -194,6 +198,7 @@ void Simulator::Run() {
         if (n < 0 && errno != EAGAIN && errno != EINTR) return;
         if (n <= 0) continue;
         const std::string_view bytes(buf, static_cast<std::size_t>(n));
+        bytesIn_ += static_cast<std::uint64_t>(n);
         bool viaModem = false;
         Modem::Output out;
         {
@@ -312,7 +317,8 @@ void Simulator::AddLog(const std::string& telegram, const std::string& verdict) 
 LogEntry Simulator::Record(const std::string& telegram, const std::string& verdict) {
     // A long run (a benchmark, a day on the bench) keeps only the recent part.
     if (log_.size() >= kMaxLogEntries) log_.erase(log_.begin(), log_.begin() + kMaxLogEntries / 2);
-    log_.push_back({std::chrono::system_clock::now(), std::chrono::steady_clock::now(), telegram, verdict});
+    log_.push_back({std::chrono::system_clock::now(), std::chrono::steady_clock::now(), telegram, verdict, bytesIn_,
+                    bytesOut_, replyEnd_});
     ++logged_;
     return log_.back();
 }
@@ -328,6 +334,7 @@ void Simulator::Transmit(const Transmission& t, std::chrono::steady_clock::time_
         }
         if (charTime.count() == 0) {
             if (!WriteAll(t.pieces[i])) return;
+            replyEnd_ = std::chrono::steady_clock::now();
             continue;
         }
         for (char c : t.pieces[i]) {
@@ -335,6 +342,7 @@ void Simulator::Transmit(const Transmission& t, std::chrono::steady_clock::time_
             if (!SleepUntil(next) || !WriteAll(std::string_view(&c, 1))) return;
         }
     }
+    replyEnd_ = std::chrono::steady_clock::now();
 }
 
 bool Simulator::WriteAll(std::string_view bytes) {
@@ -343,6 +351,7 @@ bool Simulator::WriteAll(std::string_view bytes) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            bytesOut_ += static_cast<std::uint64_t>(n);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) return false;

@@ -28,6 +28,13 @@ struct LogEntry {
     std::chrono::steady_clock::time_point at;
     std::string telegram;  // as received, noise included
     std::string verdict;   // "answered", "no reply", "bad checksum", "malformed", "no such peripheral", "noise"
+    // Bytes that crossed the line since the start, when the entry was made:
+    // received (this telegram included) and sent (replies before it).
+    std::uint64_t bytesIn = 0;
+    std::uint64_t bytesOut = 0;
+    // When the last byte of the latest reply before this telegram went out:
+    // from there to `at` the line waited for the other side.
+    std::chrono::steady_clock::time_point replyEndBefore;
 };
 
 class Simulator {
@@ -107,6 +114,9 @@ private:
     int wake_ = -1;
     std::string slavePath_;
     std::string pending_;  // bytes received and not yet a whole telegram
+    std::uint64_t bytesIn_ = 0;   // both counted by the simulator's thread alone
+    std::uint64_t bytesOut_ = 0;
+    std::chrono::steady_clock::time_point replyEnd_;
     std::thread thread_;
 };
 

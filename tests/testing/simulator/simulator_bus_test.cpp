@@ -83,6 +83,23 @@ TEST_F(SimulatorBusTest, EveryTelegramIsLoggedInOrderWithItsTime) {
     EXPECT_LE(log[1].at, log[2].at);
 }
 
+TEST_F(SimulatorBusTest, TheLogCountsTheBytesThatCrossedTheLine) {
+    Ask("\x13zz/051015;");   // 3 bytes of noise, 8 of request, 14 of reply
+    Ask("/071017;");          // 8 of request, 14 of reply
+    ASSERT_TRUE(sim_.WaitForLog(3, 1s));
+    const auto log = sim_.Log();
+    ASSERT_EQ(log.size(), 3u);
+    // Each entry counts what came in up to its own end and what went out
+    // before it.
+    EXPECT_EQ(log[1].bytesIn, 11u);
+    EXPECT_EQ(log[1].bytesOut, 0u);
+    EXPECT_EQ(log[2].bytesIn, 19u);
+    EXPECT_EQ(log[2].bytesOut, 14u);
+    // The reply to the first request ended between the two requests.
+    EXPECT_GT(log[2].replyEndBefore, log[1].at);
+    EXPECT_LE(log[2].replyEndBefore, log[2].at);
+}
+
 TEST_F(SimulatorBusTest, FaultsApplyToTheirControllerOnly) {
     Faults f;
     f.otherPeripheral = 9;

@@ -14,10 +14,12 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "workstation/core/link_engine.h"
+#include "workstation/core/screen_refresh.h"
 
 namespace tavo::core {
 namespace {
@@ -32,11 +34,7 @@ QString LogText(const std::string& cp1252) {
     return text;
 }
 
-void AddBounded(QListWidget* list, const QString& line, int capacity) {
-    list->addItem(line);
-    while (list->count() > capacity) delete list->takeItem(0);
-    list->scrollToBottom();
-}
+std::size_t Slot(Trace which) { return static_cast<std::size_t>(which); }
 
 }  // namespace
 
@@ -140,18 +138,66 @@ void FrmComm::ConnectEngine() {
     RTEventsPort->setPlainText(LogText(engine_.EventLog().Text()));
     LblSpeed->setText(ToQt(engine_.CycleTimeText()));
 
-    const int capacity = static_cast<int>(LinkEngine::kTraceCapacity);
-    connect(&engine_, &LinkEngine::TraceAdded, this,
-            [this, capacity](Trace which, const std::string& line) { AddBounded(ListOf(which), ToQt(line), capacity); });
-    connect(&engine_, &LinkEngine::TraceCleared, this, [this](Trace which) { ListOf(which)->clear(); });
+    // The engine's news only mark what to show; the timer shows it.
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(kScreenRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, [this] { CatchUp(); });
+    connect(&engine_, &LinkEngine::TraceAdded, this, [this](Trace which, const std::string&) {
+        ++changes_[Slot(which)].added;
+        if (!refresh_.isActive()) refresh_.start();
+    });
+    connect(&engine_, &LinkEngine::TraceCleared, this, [this](Trace which) {
+        changes_[Slot(which)] = {0, true};
+        if (!refresh_.isActive()) refresh_.start();
+    });
     connect(&engine_, &LinkEngine::EventLogAppended, this, [this](const std::string& text) {
+        pendingLog_ += text;
+        if (!refresh_.isActive()) refresh_.start();
+    });
+    connect(&engine_, &LinkEngine::CycleTimeShown, this, [this](const std::string&) {
+        speedChanged_ = true;
+        if (!refresh_.isActive()) refresh_.start();
+    });
+    connect(&engine_, &LinkEngine::RecordingStopped, this, [this] { ChkGravaElDialeg->setChecked(false); });
+}
+
+void FrmComm::CatchUp() {
+    for (Trace which : {Trace::LXivato, Trace::LCommOut, Trace::LEntraCommManual}) CatchUpTrace(which);
+    if (!pendingLog_.empty()) {
         QTextCursor cursor(RTEventsPort->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(LogText(text));
+        cursor.insertText(LogText(pendingLog_));
         RTEventsPort->moveCursor(QTextCursor::End);
-    });
-    connect(&engine_, &LinkEngine::CycleTimeShown, this, [this](const std::string& text) { LblSpeed->setText(ToQt(text)); });
-    connect(&engine_, &LinkEngine::RecordingStopped, this, [this] { ChkGravaElDialeg->setChecked(false); });
+        pendingLog_.clear();
+    }
+    if (speedChanged_) {
+        const QString speed = ToQt(engine_.CycleTimeText());
+        if (LblSpeed->text() != speed) LblSpeed->setText(speed);
+        speedChanged_ = false;
+    }
+}
+
+// The engine's trace holds the newest lines: after a clear the list shows
+// them all, otherwise the list takes the ones added since, in one batch,
+// drops its oldest past the capacity and scrolls once.
+void FrmComm::CatchUpTrace(Trace which) {
+    TraceChanges& changes = changes_[Slot(which)];
+    if (changes.added == 0 && !changes.cleared) return;
+    const auto& lines = engine_.TraceLines(which).Lines();
+    const std::size_t fresh = changes.cleared ? lines.size() : std::min(changes.added, lines.size());
+    const bool restart = changes.cleared || fresh >= LinkEngine::kTraceCapacity;
+    changes = {};
+    QStringList items;
+    items.reserve(static_cast<int>(fresh));
+    for (auto it = lines.end() - static_cast<std::ptrdiff_t>(fresh); it != lines.end(); ++it) items.append(ToQt(*it));
+    QListWidget* list = ListOf(which);
+    list->setUpdatesEnabled(false);
+    if (restart) list->clear();
+    list->addItems(items);
+    const int excess = list->count() - static_cast<int>(LinkEngine::kTraceCapacity);
+    if (excess > 0) list->model()->removeRows(0, excess);
+    list->setUpdatesEnabled(true);
+    if (!items.isEmpty()) list->scrollToBottom();
 }
 
 QListWidget* FrmComm::ListOf(Trace which) const {

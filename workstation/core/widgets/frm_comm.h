@@ -1,8 +1,13 @@
 #pragma once
 // The link window "Monitorización de sucesos": the dialogue on the line
 // (traces, event log, cycle time), the manual telegram console and the
-// choice of recording the dialogue. A thin view over the link engine.
+// choice of recording the dialogue. A thin view over the link engine: the
+// engine keeps the traces and the log, and the window catches up with them
+// at most every kScreenRefreshMs, so that a fast line is not slowed down by lists
+// laid out again for every telegram.
+#include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -61,6 +66,18 @@ private:
     void LXivato_DblClick();
     bool HandleKey(QKeyEvent* event);
     std::string ChooseFileWithDialog();
+    void CatchUp();
+    void CatchUpTrace(Trace which);
+
+    // What the engine did since the window last caught up.
+    struct TraceChanges {
+        std::size_t added = 0;
+        bool cleared = false;
+    };
+    std::array<TraceChanges, 3> changes_;
+    std::string pendingLog_;
+    bool speedChanged_ = false;
+    QTimer refresh_;
 
     LinkEngine& engine_;
     bool closing_ = false;

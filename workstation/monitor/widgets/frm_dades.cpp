@@ -19,6 +19,20 @@ namespace {
 
 std::string Field(const std::string& line, int n) { return protocol::Troc(line, "-", n); }
 
+// A reply usually changes a few values of the block: only their lines are
+// written, so the list lays out again only when its length changes.
+void ShowLines(QListWidget* list, const std::vector<std::string>& lines) {
+    const int count = static_cast<int>(lines.size());
+    while (list->count() > count) delete list->takeItem(list->count() - 1);
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = platform::ToQt(lines[static_cast<std::size_t>(i)]);
+        if (list->item(i)->text() != text) list->item(i)->setText(text);
+    }
+    QStringList added;
+    for (int i = list->count(); i < count; ++i) added.append(platform::ToQt(lines[static_cast<std::size_t>(i)]));
+    if (!added.isEmpty()) list->addItems(added);
+}
+
 void SetListColour(QListWidget* list, const char* colour) {
     list->setStyleSheet(QString("QListWidget { color: %1; }").arg(colour));
 }
@@ -415,10 +429,12 @@ void FrmDades::Unload() {
 
 void FrmDades::ShowRegisterLines(const RegisterLines& lines) {
     HideError();
-    LRegistres_->clear();
-    if (lines.clearAux) LRegistresAux_->clear();
-    for (const std::string& line : lines.main) LRegistres_->addItem(platform::ToQt(line));
-    for (const std::string& line : lines.aux) LRegistresAux_->addItem(platform::ToQt(line));
+    ShowLines(LRegistres_, lines.main);
+    if (lines.clearAux) {
+        ShowLines(LRegistresAux_, lines.aux);
+    } else {
+        for (const std::string& line : lines.aux) LRegistresAux_->addItem(platform::ToQt(line));
+    }
 }
 
 ReplyWindow FrmDades::ReplyTarget() const {

@@ -18,6 +18,7 @@
 #include "workstation/core/language_file.h"
 #include "workstation/core/message_labels.h"
 #include "workstation/core/recent_programs.h"
+#include "workstation/core/screen_refresh.h"
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
@@ -319,6 +320,12 @@ void MDITAVOvisual::BuildStatusBar() {
         panels_[r.key] = panel;
     }
     ShowKeyboardLocks();
+    // The engine blinks the link panel with the replies, on a fast line far
+    // quicker than a screen shows; the picture is set at the screen's pace.
+    rxTxRefresh_.setSingleShot(true);
+    rxTxRefresh_.setInterval(core::kScreenRefreshMs);
+    connect(&rxTxRefresh_, &QTimer::timeout, this,
+            [this] { Panel("RxTx")->setPixmap(pictures_[rxTxOn_ ? "PictShOn" : "PictShOff"]); });
     Panel("RxTx")->setToolTip("RxTx");
     Panel("FechaHora")->setToolTip(Panel("FechaHora")->text());
 }
@@ -430,6 +437,7 @@ void MDITAVOvisual::VisualizaMenusConexion() {
 
 void MDITAVOvisual::VisualizaConexion(bool connected) {
     QLabel* panel = Panel("RxTx");
+    rxTxRefresh_.stop();
     panel->setPixmap(pictures_[connected ? "PictShOff" : "PictShNo"]);
     panel->setEnabled(connected);
     rxTxOn_ = false;
@@ -442,7 +450,7 @@ void MDITAVOvisual::VisualizaConexion(bool connected) {
 
 void MDITAVOvisual::SetRxTxPicture(bool on) {
     rxTxOn_ = on;
-    Panel("RxTx")->setPixmap(pictures_[on ? "PictShOn" : "PictShOff"]);
+    if (!rxTxRefresh_.isActive()) rxTxRefresh_.start();
 }
 
 void MDITAVOvisual::HideHangUpButton() { Item("Colgar")->setVisible(false); }

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 #include <map>
@@ -184,6 +185,7 @@ private:
     EtiquetasPRG etiquetas_;
     std::string errorRelayMask_;
     bool rxTxOn_ = false;
+    QTimer rxTxRefresh_;  // the panel follows the blinking at the screen's pace
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QMenu* windowList_ = nullptr;

@@ -138,12 +138,38 @@ TEST_F(FrmCommTest, ItsCloseBoxInTheMainWindowMinimisesItsFrame) {
 
 TEST_F(FrmCommTest, ShowsAManualReplyLineWholeOnDoubleClickAndClearsTheList) {
     engine->AddManualReply("/0517000001XX; (El TAVO no responde !!)");
-    ASSERT_EQ(form->LEntraCommManual->count(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return form->LEntraCommManual->count() == 1; }));
     form->LEntraCommManual->setCurrentRow(0);
     emit form->LEntraCommManual->itemDoubleClicked(form->LEntraCommManual->item(0));
     EXPECT_EQ(messages, std::vector<std::string>{"/0517000001XX; (El TAVO no responde !!)"});
     form->BEsborraEntraCommManual->click();
-    EXPECT_EQ(form->LEntraCommManual->count(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return form->LEntraCommManual->count() == 0; }));
+}
+
+// A fast line brings lines far quicker than a screen shows them: the
+// window takes them in one go per refresh, in order, kept to the capacity,
+// and a clear among them leaves only what came after it.
+TEST_F(FrmCommTest, CatchesUpWithABurstOfLinesInOneGo) {
+    const int capacity = static_cast<int>(LinkEngine::kTraceCapacity);
+    for (int i = 0; i < capacity + 500; ++i) engine->AddManualReply("line " + std::to_string(i));
+    EXPECT_EQ(form->LEntraCommManual->count(), 0) << "the list was laid out line by line";
+    ASSERT_TRUE(WaitUntil([&] { return form->LEntraCommManual->count() > 0; }));
+    ASSERT_EQ(form->LEntraCommManual->count(), capacity);
+    EXPECT_EQ(form->LEntraCommManual->item(0)->text().toStdString(), "line 500");
+    EXPECT_EQ(form->LEntraCommManual->item(capacity - 1)->text().toStdString(), "line " + std::to_string(capacity + 499));
+
+    for (int i = 0; i < 3; ++i) engine->AddManualReply("more " + std::to_string(i));
+    ASSERT_TRUE(WaitUntil([&] { return form->LEntraCommManual->item(capacity - 1)->text() == "more 2"; }));
+    EXPECT_EQ(form->LEntraCommManual->count(), capacity);
+    EXPECT_EQ(form->LEntraCommManual->item(0)->text().toStdString(), "line 503");
+
+    engine->AddManualReply("before the clear");
+    engine->ClearManualReplies();
+    engine->AddManualReply("after 1");
+    engine->AddManualReply("after 2");
+    ASSERT_TRUE(WaitUntil([&] { return form->LEntraCommManual->count() == 2; }));
+    EXPECT_EQ(form->LEntraCommManual->item(0)->text().toStdString(), "after 1");
+    EXPECT_EQ(form->LEntraCommManual->item(1)->text().toStdString(), "after 2");
 }
 
 TEST_F(FrmCommTest, RendersForALook) {

@@ -233,5 +233,30 @@ TEST_F(FrmDadesTest, ActivationMakesTheWindowsControllerTheCurrentOne) {
     EXPECT_EQ(after, 1) << "one clock read for the whole workstation";
 }
 
+// A reply rewrites only the lines whose value changed: the others stay the
+// very items they were, so the list is not laid out again for every reply.
+TEST_F(FrmDadesTest, AReplyRewritesOnlyTheLinesThatChanged) {
+    FrmDades* eeprom = Window("Eeprom");  // refreshed by click: no reply of its own comes in
+    ASSERT_NE(eeprom, nullptr);
+    auto* list = eeprom->findChild<QListWidget*>("LRegistres");
+    eeprom->ShowRegisterLines({false, {"100>1", "101>2", "102>3"}, {}});
+    ASSERT_EQ(list->count(), 3);
+    QListWidgetItem* first = list->item(0);
+    QListWidgetItem* third = list->item(2);
+    struct Case {
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"100>1", "101>7", "102>3"}},           // one value changed
+        {{"100>1", "101>7", "102>3", "103>4"}},  // the block grew
+        {{"100>1", "101>7", "102>3"}},           // and shrank back
+    };
+    for (const Case& c : cases) {
+        eeprom->ShowRegisterLines({false, c.lines, {}});
+        EXPECT_EQ(ListLines(eeprom), c.lines);
+        EXPECT_EQ(list->item(0), first);
+        EXPECT_EQ(list->item(2), third);
+    }
+}
+
 }  // namespace
 }  // namespace tavo::monitor
