@@ -1,5 +1,6 @@
 #include "workstation/shell/widgets/workstation_startup.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,6 +116,18 @@ TEST(WorkstationStartupTest, TheChosenLanguageReachesEveryWindow) {
     EXPECT_EQ(window->findChild<QWidget*>("TRegDown")->toolTip(), "First register of the list");
     // Message texts come from the same file.
     EXPECT_EQ(core::MessageLabels::Shared().Text("LblSeUnNoEsUnNu"), "Select a name or type a new one");
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST(WorkstationStartupTest, QtsOwnTextsFollowTheLanguageFile) {
+    WorkstationEnvironment env("Tvisual_FR.LNG");
+    MessageRecorder messages;
+    WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Planta1", ""); });
+    ASSERT_TRUE(core::RunStartup(startup));
+    // Standard buttons of Qt's own dialogs (file, print, message boxes).
+    QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove('&'), "Annuler");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().remove('&'), "Ouvrir");
     EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -420,14 +420,18 @@ protected:
         printer.setOutputFileName(QString::fromStdString(Pdf().string()));
         dialog_->PrintLogTo(printer);
     }
+    // The log printed on the default paper, read back as laid-out text.
+    std::string PrintedText() {
+        QPrinter printer(QPrinter::HighResolution);
+        PrintToPdf(printer);
+        return PdfText(Pdf());
+    }
 };
 
 TEST_F(CTCompDlgPrintTest, PrintsTheHeaderAndTheLogWithTabsExpanded) {
     Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
     ASSERT_TRUE(WaitForEnd());
-    QPrinter printer(QPrinter::HighResolution);
-    PrintToPdf(printer);
-    const std::string text = PdfText(Pdf());
+    const std::string text = PrintedText();
     EXPECT_NE(text.find("LAMP.PRG"), std::string::npos) << text;
     EXPECT_NE(text.find(Utf8("Compilador TAVO Versi\xF3n 1.00")), std::string::npos) << text;
     EXPECT_NE(text.find("QUENZA, 2025"), std::string::npos) << text;
@@ -454,9 +458,7 @@ TEST_F(CTCompDlgPrintTest, ASourceNamedWithAccentsReadsRightInTheFieldTheLogAndT
     EXPECT_NE(log.find("Guardando fichero Dep\xF3sito.obj\n"), std::string::npos) << log;
     EXPECT_NE(ReadBytes(scratch_.SourceFolder() / "Dep\xC3\xB3sito.lst").find("Dep\xF3sito.prg"), std::string::npos);
 
-    QPrinter printer(QPrinter::HighResolution);
-    PrintToPdf(printer);
-    const std::string text = PdfText(Pdf());
+    const std::string text = PrintedText();
     EXPECT_EQ(CountLines(text, "Dep\xC3\xB3sito.prg"), 1u) << text;
 }
 
@@ -471,9 +473,7 @@ std::size_t ColumnOf(const std::string& text, const std::string& what) {
 TEST_F(CTCompDlgPrintTest, TheSummarysColumnsLineUpOnPaper) {
     Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
     ASSERT_TRUE(WaitForEnd());
-    QPrinter printer(QPrinter::HighResolution);
-    PrintToPdf(printer);
-    const std::string text = PdfText(Pdf());
+    const std::string text = PrintedText();
     // "Fichero compilado -<tab>  0 errores" over "<tab><tab><tab>  0 avisos".
     const std::size_t errors = ColumnOf(text, "0 errores");
     ASSERT_NE(errors, std::string::npos) << text;
@@ -487,9 +487,7 @@ TEST_F(CTCompDlgPrintTest, ALongLogGoesOnOverPagesAndAWideLineLosesNoCharacter) 
     for (int i = 0; i < 60; ++i) wide += "W" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "_";
     dialog.AppendLog(wide + "\r\n");
     for (int i = 0; i < 150; ++i) dialog.AppendLog("row " + std::to_string(i) + "\r\n");
-    QPrinter printer(QPrinter::HighResolution);
-    PrintToPdf(printer);
-    const std::string text = PdfText(Pdf());
+    const std::string text = PrintedText();
     const std::size_t pages = Count(text, "\f");
     ASSERT_GE(pages, 3u) << text;
     // Every page carries the whole header with its own number.
