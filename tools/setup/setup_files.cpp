@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/checked_format.h"
+#include "platform/file_name_text.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "tools/common/language_table.h"
@@ -21,7 +22,7 @@ void Warn(const std::string& key, const std::string& name = {}) {
 }  // namespace
 
 std::string LookupTextWithName(const std::string& key, const std::string& name) {
-    return platform::FormatChecked(tools::LookupText(key), {name});
+    return platform::FormatChecked(tools::LookupText(key), {platform::FileNameText(name)});
 }
 
 std::string FileTitle(const std::string& path) {
@@ -50,7 +51,7 @@ bool ReadSetupFile(SetupState& state, const std::string& path) {
         return false;
     }
     state.Take(header, std::move(image));
-    state.sourceName = FileTitle(path);
+    state.sourceName = platform::FileNameText(FileTitle(path));
     state.sourceDate = FormatLocalTime(tools::LookupText("Dlg1.FORMAT_DATE."), info.st_mtime);
     return true;
 }
@@ -66,7 +67,7 @@ bool WriteSetupFile(SetupState& state, const std::string& path) {
         Warn("CTSetupDlg.FILE_PROTECT.", path);
         return false;
     }
-    state.savedName = FileTitle(path);
+    state.savedName = platform::FileNameText(FileTitle(path));
     return true;
 }
 

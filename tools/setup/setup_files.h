@@ -17,7 +17,7 @@ bool ReadSetupFile(SetupState& state, const std::string& path);
 // The old file stays whole when the write fails.
 bool WriteSetupFile(SetupState& state, const std::string& path);
 
-// A language text with the file name put into its "%s".
+// A language text with the file name (file-system bytes) put into its "%s".
 std::string LookupTextWithName(const std::string& key, const std::string& name);
 
 // The name of a path without its folder.

@@ -22,7 +22,7 @@
 #include "platform/qt_text.h"
 #include "tools/common/language_table.h"
 #include "tools/common/widgets/language_text.h"
-#include "tools/compiler/app/cabout_dlg.h"
+#include "tools/common/widgets/cabout_dlg.h"
 #include "tools/compiler/app/log_printer.h"
 #include "tools/compiler/app/sel_equipo.h"
 #include "tools/compiler/app/tcomp_pictures.h"
@@ -277,7 +277,7 @@ void CTCompDlg::ShowLogMenu(const QPoint& position) {
 }
 
 void CTCompDlg::ShowAbout() {
-    CAboutDlg about(this);
+    tools::CAboutDlg about(TcompIcon(), "1009", this);
     about.exec();
 }
 

@@ -1,4 +1,4 @@
-#include "tools/compiler/app/cabout_dlg.h"
+#include "tools/common/widgets/cabout_dlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -7,23 +7,23 @@
 #include <QVBoxLayout>
 
 #include "tools/common/widgets/language_text.h"
-#include "tools/compiler/app/tcomp_pictures.h"
 
-namespace tavo::compiler {
+namespace tavo::tools {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(const QIcon& toolIcon, const char* versionControlId, QWidget* parent) : QDialog(parent) {
     setObjectName("CAboutDlg");
-    setWindowTitle(tools::LanguageQText("CAboutDlg.Title."));
+    setWindowTitle(LanguageQText("CAboutDlg.Title."));
 
     auto* icon = new QLabel(this);
     icon->setObjectName("Icon");
-    icon->setPixmap(TcompIcon().pixmap(32, 32));
+    icon->setPixmap(toolIcon.pixmap(32, 32));
 
-    auto* version = new QLabel(tools::LanguageQText("CAboutDlg.STATIC_VERSION."), this);
-    version->setObjectName("1009");
+    auto* version = new QLabel(LanguageQText("CAboutDlg.STATIC_VERSION."), this);
+    version->setObjectName(versionControlId);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("Aceptar", QDialogButtonBox::AcceptRole);
+    // Qt's own OK: it comes in the user's language with Qt's translations.
+    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
     ok->setObjectName("IDOK");
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -39,4 +39,4 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
 CAboutDlg::~CAboutDlg() = default;
 
-}  // namespace tavo::compiler
+}  // namespace tavo::tools

@@ -1,0 +1,17 @@
+#pragma once
+// TSET's start-up: its language file, then the main dialog, with the setup
+// file named on the command line (if any) opened on the load page.
+#include <string>
+#include <vector>
+
+namespace tavo::setup {
+
+// The setup file among the program's arguments (program name excluded).
+std::string SetupFileArgument(const std::vector<std::string>& arguments);
+
+// The settings name: the executable's own name.
+std::string OwnProgramName(const char* argv0);
+
+int RunTset(int argc, char** argv);
+
+}  // namespace tavo::setup
