@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "platform/atomic_file.h"
+#include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "testing/simulator/simulator.h"
@@ -35,10 +36,8 @@ using testing_support::WaitUntil;
 
 constexpr int kPeripheral = 5;
 
-std::string BinFile(const char* name) {
-    const char* bin = std::getenv("TAVO_BIN_DIR");
-    return (fs::path(bin ? bin : ".") / name).string();
-}
+// The test program lies beside the programs and their data.
+std::string BinFile(const char* name) { return platform::JoinPath(platform::ProgramFolder(), name); }
 
 class CTSetupDlgTest : public ::testing::Test {
 protected:
