@@ -266,7 +266,9 @@ std::optional<Phase> Compiler::OnSelectModel() {
 
 std::optional<Phase> Compiler::OnLoadModelDefinition() {
     const ModelEntry& entry = models_[selectedModel_];
-    const std::string path = platform::JoinPath(options_.programFolder, platform::NativePath(entry.definitionFileName));
+    // The settings name the file in their own code page.
+    const std::string path = platform::JoinPath(options_.programFolder,
+                                                platform::NativePath(platform::FileSystemName(entry.definitionFileName)));
     const std::string& installError = Text("CTCompDlg.Inicicar.INSTALL_ERROR.");
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes)) {

@@ -255,6 +255,19 @@ TEST_F(CompilerTest, FileNamesReadRightInTheLogAndTheListingAndIncludesAreFound)
     }
 }
 
+TEST_F(CompilerTest, AModelDefinitionTheSettingsNameWithAnAccentIsFound) {
+    // The settings hold the name in Windows-1252, the disk in UTF-8.
+    const fs::path models = scratch_ / "models";
+    fs::create_directory(models);
+    fs::copy_file(GoldenFolder() / "models" / "Tst1.def", models / "Tst1_\xC3\xA9.def");
+    WriteModelTable({{"TST1|T1", "Test one", "Tst1_\xE9.def"}});
+    WriteSource("main.prg", {" TAVO TST1", " LD 1", " END"});
+    MakeCompiler("main.prg", models);
+    compiler_->RunToEnd();
+    EXPECT_TRUE(host_.succeeded) << host_.log;
+    EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(CompilerTest, ObjectFileOfAFailedCompileIsRemovedWhenTheCompilerCloses) {
     WriteSource("main.prg", {" TAVO TST1", " LD 999"});
     Compile("main.prg");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/file_name_text.h"
 #include "platform/folders.h"
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
@@ -37,7 +38,9 @@ int RunTcomp(int argc, char** argv) {
     platform::SettingsStore settings(platform::ProgramName("TCOMP"));
     // A table that cannot be installed shows when a compile looks for it.
     InstallModelTable(settings, platform::JoinPath(platform::ProgramFolder(), "TCOMP.ini"));
-    const std::string languageFile = settings.GetString("Settings", "FicheroIdioma", "Tcomp.lng");
+    // The settings name the file in their own code page.
+    const std::string languageFile =
+        platform::FileSystemName(settings.GetString("Settings", "FicheroIdioma", "Tcomp.lng"));
     if (!tools::LoadLanguageFile(languageFile)) return 0;
     platform::InstallQtTranslations(languageFile);
     {

@@ -407,6 +407,34 @@ TEST_P(CTCompDlgLanguageTest, EveryWindowSpeaksTheLanguageOfTheLanguageFile) {
     EXPECT_FALSE(version.isEmpty()) << "the about entry did not open the about box";
 }
 
+TEST_P(CTCompDlgLanguageTest, TheModelChoiceAndThePrintDialogSpeakTheLanguageToo) {
+    QString title, okButton;
+    WhenModalAppears("SelEquipo", [this, &title, &okButton](QWidget* modal) {
+        title = modal->windowTitle();
+        okButton = modal->findChild<QPushButton*>("IDOK")->text().remove('&');
+        modal->grab().save(QString::fromStdString(Grab("sel_equipo")));
+        static_cast<QDialog*>(modal)->reject();
+    });
+    CTCompDlg& dialog = Open(0, scratch_.WriteSource("ANY.PRG", {"        LD      1", "        END"}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return CancelButton()->text() == (Spanish() ? "Salir" : "Exit"); }, 5000));
+    EXPECT_EQ(title, Spanish() ? "Modelo de equipo" : "Controller model");
+    EXPECT_EQ(okButton, Spanish() ? "Aceptar" : "OK");
+    dialog.grab().save(QString::fromStdString(Grab("unknown_model")));
+
+    QStringList printButtons;
+    WhenModalAppears("PrintLog", [this, &printButtons](QWidget* modal) {
+        for (const QPushButton* button : modal->findChildren<QPushButton*>()) {
+            printButtons << button->text().remove('&');
+        }
+        modal->grab().save(QString::fromStdString(Grab("print_dialog")));
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(dialog.findChild<QWidget*>("1014"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&printButtons] { return !printButtons.isEmpty(); }, 5000));
+    EXPECT_TRUE(printButtons.contains(Spanish() ? "Imprimir" : "Print")) << printButtons.join('|').toStdString();
+    EXPECT_TRUE(printButtons.contains(Spanish() ? "Cancelar" : "Cancel")) << printButtons.join('|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(LanguageFiles, CTCompDlgLanguageTest, ::testing::Values("Tcomp.lng", "Tcomp_en.lng"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param) == "Tcomp.lng" ? "Spanish" : "English";
