@@ -531,3 +531,50 @@ TEST(EditorLanguageTest, EveryShippedLanguageDressesTheWholeWindow) {
 
 }  // namespace
 }  // namespace tavo::shell
+
+namespace tavo::shell {
+namespace {
+
+TEST_F(EditorTest, MainWindowItemsBringTheEditorUpAndReachItsCommands) {
+    Write("reciente.prg", "RECIENTE\r\n");
+    settings_->SetString("General", "PRG1", Work("reciente.prg"));
+    main_->ShowRecentPrograms({});
+    FrmEditor& e = Editor();
+    auto* frame = qobject_cast<QMdiSubWindow*>(e.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+
+    main_->Trigger("MPRG1");
+    EXPECT_EQ(Pane(e), "RECIENTE\n");
+    EXPECT_TRUE(dialogNames_.empty());
+
+    Type(e, "X");
+    EXPECT_TRUE(main_->Item("MDeshacer")->isEnabled());
+    main_->Trigger("MDeshacer");
+    EXPECT_EQ(Pane(e), "RECIENTE\n");
+
+    // The editor's own toolbar goes and its panes take the room.
+    const int top = e.RTPRG()->y();
+    main_->Item("MBarraHerramientasEditor")->trigger();
+    EXPECT_TRUE(e.Toolbar()->isHidden());
+    EXPECT_EQ(e.RTPRG()->y(), 0);
+    EXPECT_GT(top, 0);
+
+    // With the editor visible the status bar toggle keeps the line display.
+    main_->Item("MBarraEstado")->trigger();
+    EXPECT_FALSE(main_->Panel("Linea")->text().isEmpty());
+
+    // "Editor PRG" puts a shown editor down and brings a minimised one up.
+    main_->Trigger("MEditor");
+    EXPECT_TRUE(frame->isMinimized());
+    bool active = true;
+    main_->VisualizarMenuEditor(active);
+    EXPECT_FALSE(active) << "a minimised editor is not in use";
+    EXPECT_FALSE(main_->Item("MSelect")->isEnabled());
+    main_->Trigger("MNuevoPRG");
+    EXPECT_TRUE(frame->isMaximized()) << "the File items bring it up before acting";
+    EXPECT_TRUE(Pane(e).empty());
+}
+
+}  // namespace
+}  // namespace tavo::shell
