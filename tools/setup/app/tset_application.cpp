@@ -2,9 +2,11 @@
 
 #include <QApplication>
 
+#include "platform/folders.h"
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
 #include "platform/widgets/qt_message_boxes.h"
+#include "platform/widgets/qt_translations.h"
 #include "tools/common/language_table.h"
 #include "tools/setup/app/ctsetup_dlg.h"
 
@@ -20,24 +22,18 @@ std::string SetupFileArgument(const std::vector<std::string>& arguments) {
     return {};
 }
 
-std::string OwnProgramName(const char* argv0) {
-    std::string name = argv0 ? argv0 : "";
-    const auto slash = name.find_last_of('/');
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    const auto dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
-    return name.empty() ? "TSET" : name;
-}
-
 int RunTset(int argc, char** argv) {
-    const std::string program = OwnProgramName(argc > 0 ? argv[0] : nullptr);
+    // Settings go by the program's own name, so a renamed copy keeps its own.
+    const std::string program = platform::ProgramName("TSET");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(program));
     platform::InstallQtMessageBoxes();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     platform::SettingsStore settings(program);
-    if (!tools::LoadLanguageFile(settings.GetString("Settings", "FicheroIdioma", "Tset.lng"))) return 0;
+    const std::string languageFile = settings.GetString("Settings", "FicheroIdioma", "Tset.lng");
+    if (!tools::LoadLanguageFile(languageFile)) return 0;
+    platform::InstallQtTranslations(languageFile);
     {
         platform::SharedStateLibrary library;
         CTSetupDlg dialog(settings, library, SetupFileArgument(arguments), program);

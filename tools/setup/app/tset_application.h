@@ -9,9 +9,6 @@ namespace tavo::setup {
 // The setup file among the program's arguments (program name excluded).
 std::string SetupFileArgument(const std::vector<std::string>& arguments);
 
-// The settings name: the executable's own name.
-std::string OwnProgramName(const char* argv0);
-
 int RunTset(int argc, char** argv);
 
 }  // namespace tavo::setup
