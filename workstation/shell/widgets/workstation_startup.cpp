@@ -4,13 +4,16 @@
 
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "platform/widgets/qt_translations.h"
+#include "workstation/core/data_file_download.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/message_labels.h"
 #include "workstation/core/serial_control.h"
 #include "workstation/core/widgets/frm_comm.h"
 #include "workstation/monitor/widgets/device_decoders.h"
+#include "workstation/monitor/widgets/frm_bd.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
 #include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
@@ -76,6 +79,21 @@ void WorkstationStartup::ReadProgramIni() {
     main_->SetManualReplySink([this](const std::string& line) { engine_->AddManualReply(line); });
     monitor::AddDeviceDecoders(*dispatcher_, *main_, *main_);
     main_->SetTelegramLists(engine_->Lists());
+    WireDataFileCapture();
+}
+
+void WorkstationStartup::WireDataFileCapture() {
+    download_ = std::make_unique<core::DataFileDownload>(engine_->Lists(), [this] { return main_->DatabaseMode(); });
+    dispatcher_->AddDecoder([this](const core::TelegramEntry& entry, monitor::FrmDades*) { download_->OnReply(entry.Reply); });
+    engine_->SetOneShotGiveUpHandler([this](const core::TelegramEntry& entry, const std::string& line, bool recording) {
+        download_->OnOneShotGivenUp(entry, line, recording);
+    });
+    main_->SetCommandHandler("MGuardarBD", [this] {
+        auto* dialog = new monitor::FrmBD(
+            *main_, *download_, [this] { return platform::FromQt(main_->Field("TPeriferic")->text()); }, main_.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
 }
 
 bool WorkstationStartup::ChooseWindowSet() {

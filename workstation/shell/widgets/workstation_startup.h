@@ -12,6 +12,7 @@
 #include "workstation/core/startup_sequence.h"
 
 namespace tavo::core {
+class DataFileDownload;
 class FrmComm;
 class LinkEngine;
 class SerialControl;
@@ -44,11 +45,15 @@ public:
 
     MDITAVOvisual* MainWindow() const { return main_.get(); }
     core::LinkEngine* Engine() const { return engine_.get(); }
+    core::DataFileDownload* Download() const { return download_.get(); }
     core::FrmComm* LinkWindow() const { return frmComm_; }
     core::WorkstationFlags& Flags() { return flags_; }
     platform::SettingsStore& Settings() { return settings_; }
 
 private:
+    // The capture dialog behind MGuardarBD and the download it starts.
+    void WireDataFileCapture();
+
     SetChooser chooser_;
     platform::SettingsStore settings_;
     core::WorkstationFlags flags_;
@@ -58,6 +63,7 @@ private:
     std::unique_ptr<MDITAVOvisual> main_;
     std::unique_ptr<monitor::MonitorReplyDispatcher> dispatcher_;
     std::unique_ptr<core::LinkEngine> engine_;
+    std::unique_ptr<core::DataFileDownload> download_;
     core::FrmComm* frmComm_ = nullptr;  // a child of the main window
 };
 

@@ -1,0 +1,154 @@
+#include "workstation/monitor/widgets/frm_bd.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/atomic_file.h"
+#include "platform/qt_text.h"
+#include "tests/workstation/monitor/widgets/device_view_fixture.h"
+#include "workstation/core/data_file_download.h"
+#include "workstation/core/message_labels.h"
+
+namespace tavo::monitor {
+namespace {
+
+using testing_support::WaitUntil;
+
+// One polled window on the TAVO36 at peripheral 01, whose data files take
+// 4-digit addresses; the simulator's demo file 0 holds 3 records of 2I, 4F
+// and 10S.
+const char* const kSets =
+    "[Prueba]\r\n"
+    "36|P01|T0|L0|H3000|W3600|REG_INTEGERS-0-3|S|Enteros|PRG-/|E2P-N|/|N\r\n"
+    "\r\n";
+
+class FrmBDTest : public testing_support::DeviceViewTest {
+protected:
+    explicit FrmBDTest(std::string language = "Tvisual_ES.LNG") : DeviceViewTest(kSets, std::move(language)) {}
+
+    FrmBD* Open() {
+        main_->Trigger("MGuardarBD");
+        return main_->findChild<FrmBD*>("FrmBD");
+    }
+    template <typename T>
+    T* Child(FrmBD* dialog, const char* name) {
+        return dialog->findChild<T*>(name);
+    }
+    void Capture(FrmBD* dialog, const QString& number, const QString& path) {
+        Child<QComboBox>(dialog, "CmbNumFit")->setEditText(number);
+        Child<QLineEdit>(dialog, "TCamiBD")->setText(path);
+        QTest::mouseClick(Child<QPushButton>(dialog, "BRecuperaBD"), Qt::LeftButton);
+    }
+    bool Ended(FrmBD* dialog) {
+        return WaitUntil([&] { return Child<QPushButton>(dialog, "BRecuperaBD")->isEnabled(); }, 10000);
+    }
+    void Render(FrmBD* dialog, const std::string& name) {
+        dialog->grab().save(QString::fromStdString("/tmp/" + name + ".png"));
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(FrmBDTest, CapturesAFileOfTheCurrentControllerAndShowsItsEnd) {
+    ASSERT_TRUE(main_->Item("MGuardarBD")->isEnabled()) << "a model with a database mode, online";
+    FrmBD* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_FALSE(Child<QPushButton>(dialog, "BProu")->isEnabled());
+
+    const QString folder = dir_.filePath("datos.old");
+    QDir().mkpath(folder);
+    Capture(dialog, "0", "  " + folder + "/prueba.mdb");
+    const std::string destination = (folder + "/prueba").toStdString();
+    EXPECT_EQ(Child<QLineEdit>(dialog, "TCamiBD")->text().toStdString(), destination) << "a dot in a folder stays";
+    EXPECT_TRUE(Child<QPushButton>(dialog, "BProu")->isEnabled());
+    EXPECT_EQ(dialog->ProgressColour(), 255);
+    // 01 + 20 + 00 = 0x21
+    EXPECT_TRUE(SimulatorReceived("/01200021;"));
+    ASSERT_TRUE(Ended(dialog));
+    EXPECT_EQ(platform::FromQt(Child<QLabel>(dialog, "Lbl(3)")->text()), "3 Registros le\xED" "dos de 3");
+    EXPECT_EQ(dialog->ProgressColour(), 65280);
+    EXPECT_EQ(dialog->ProgressEndTwips(), 4600);
+    EXPECT_FALSE(Child<QPushButton>(dialog, "BProu")->isEnabled());
+    EXPECT_TRUE(messages_.empty());
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(destination + ".TXT", text).ok);
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "2I\t4F\t10S");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(destination + ".db")));
+    Render(dialog, "frm_bd_done_ES");
+
+    // The controller defines no file 9: the error text shows.
+    Capture(dialog, "9", QString::fromStdString(destination));
+    ASSERT_TRUE(Ended(dialog));
+    EXPECT_TRUE(Child<QLabel>(dialog, "LblErrorBD")->isVisible());
+    EXPECT_TRUE(Child<QLabel>(dialog, "Lbl(3)")->text().isEmpty());
+    Render(dialog, "frm_bd_error_ES");
+}
+
+TEST_F(FrmBDTest, RefusesAMissingNumberOrDestinationAndKeepsAChosenPathWithoutItsExtension) {
+    FrmBD* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const std::size_t queued = Lists().OneShotQueue.size();
+    Capture(dialog, "", "/tmp/x");
+    Capture(dialog, "3", "   ");
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0], core::MessageLabels::Shared().Text("LblNumFitNoVal"));
+    EXPECT_EQ(messages_[1], core::MessageLabels::Shared().Text("LblNomFitNoVal"));
+    EXPECT_EQ(Lists().OneShotQueue.size(), queued);
+    EXPECT_TRUE(Child<QPushButton>(dialog, "BRecuperaBD")->isEnabled());
+
+    // Only a digit can be typed as the file number.
+    QComboBox* number = Child<QComboBox>(dialog, "CmbNumFit");
+    number->setEditText("");
+    QTest::keyClicks(number->lineEdit(), "a7b");
+    EXPECT_EQ(number->currentText(), "7");
+}
+
+TEST_F(FrmBDTest, ADialogOpenedAgainShowsTheCaptureStillRunningAndCanStopIt) {
+    FrmBD* first = Open();
+    ASSERT_NE(first, nullptr);
+    // Keep the controller silent so the capture stays open.
+    simulator::Faults silent;
+    silent.silent = true;
+    env_.Sim().SetFaults(1, silent);
+    Capture(first, "0", dir_.filePath("cierre"));
+    QTest::mouseClick(Child<QPushButton>(first, "BSalir"), Qt::LeftButton);
+    EXPECT_FALSE(first->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main_->findChild<FrmBD*>("FrmBD"), nullptr) << "the dialog is gone";
+    EXPECT_TRUE(startup_->Download()->Capture().Running) << "leaving does not stop the capture";
+
+    FrmBD* second = Open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(Child<QPushButton>(second, "BProu")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(second, "BRecuperaBD")->isEnabled());
+    QTest::mouseClick(Child<QPushButton>(second, "BProu"), Qt::LeftButton);
+    EXPECT_TRUE(startup_->Download()->Capture().Stop);
+}
+
+class FrmBDLanguageTest : public FrmBDTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    FrmBDLanguageTest() : FrmBDTest(std::string("Tvisual_") + GetParam() + ".LNG") {}
+};
+
+TEST_P(FrmBDLanguageTest, ShowsItsTextsInTheChosenLanguage) {
+    FrmBD* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const std::string caption = platform::FromQt(dialog->windowTitle());
+    const std::string lang = GetParam();
+    const std::map<std::string, std::string> titles{
+        {"ES", "Base de datos del TAVO"}, {"EN", "Controller database"}, {"FR", "Base de donn\xE9" "es du TAVO"}};
+    EXPECT_EQ(caption, titles.at(lang));
+    EXPECT_FALSE(Child<QPushButton>(dialog, "BRecuperaBD")->toolTip().isEmpty());
+    EXPECT_FALSE(Child<QLabel>(dialog, "Lbl(0)")->text().isEmpty());
+    Child<QLabel>(dialog, "LblErrorBD")->show();
+    Render(dialog, "frm_bd_" + lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrmBDLanguageTest, ::testing::Values("ES", "EN", "FR"));
+
+}  // namespace
+}  // namespace tavo::monitor
