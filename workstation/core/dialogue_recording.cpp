@@ -5,16 +5,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "workstation/core/date_time_text.h"
+#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
 namespace {
 
 platform::Result WriteFailure(const std::string& path, int err) {
-    return platform::Result::Fail(platform::Utf8ToCp1252("No se puede grabar la conversación en ") + path + ": " +
-                                      std::strerror(err),
+    return platform::Result::Fail(MessageLabels::Shared().Text("LblNoSeGrabaConv") + path + ": " + std::strerror(err),
                                   err, path);
 }
 

@@ -130,7 +130,7 @@ void LinkEngine::IniciaConversacion() {
                 if (opened.errorNumber == kErrPortAlreadyOpen) {
                     platform::ShowMessage(labels_.Text("LblEPYEA"));
                 } else {
-                    platform::ShowMessage(opened.key + "(" + std::to_string(opened.errorNumber) + ")");
+                    platform::ShowMessage(opened.key + " (" + std::to_string(opened.errorNumber) + ")");
                 }
                 replyTimer_.stop();
                 services_.BParametrosComm_Click();
@@ -362,7 +362,7 @@ bool LinkEngine::TakeProgramNameReply() {
     if (IsPlainFileName(name)) {
         services_.OpenProgramFromController(name);
     } else {
-        platform::ShowMessage(platform::Utf8ToCp1252("El TAVO ha devuelto un nombre de programa no válido: ") + name,
+        platform::ShowMessage(labels_.Text("LblNomPrgNoValido") + name,
                               {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     }
     if (lists_.QueueIndex > lists_.LastQueueIndex()) lists_.ReturnToCyclic();

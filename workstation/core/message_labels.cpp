@@ -73,10 +73,23 @@ constexpr DesignedLabel kDesigned[] = {
     {"LblPNE", "Fin de la búsqueda"},
     {"LblDEEPAM", "Desea enviar el programa al tavo ?"},
     {"LblEPHC", "El PRG ha cambiado, ¿ quiere grabar los cambios ?"},
-    {"LblDDCII", "Datos de configuración inicial incorrectos. contacte con su proveedor o con QUENZA"},
+    {"LblDDCII", "Datos de configuración inicial incorrectos. contacte con su proveedor o con QUENZA (soporte@quenza.example)"},
     {"LblFitIdiomaNo", "El fichero de IDIOMA no se encuentra (Verifique desde parámetros.)"},
     {"LblNSHETCTS", "No se ha encontrado el archivo TCOMP o TSEND en el directorio especificado en TAVOvisual.INI"},
     {"LblPATHModificado", "Ha sido necesario modificar el PATH del Autoexec, para que tenga efecto el nuevo PATH debería rerrancar la máquina"},
+    // Texts of this system's own checks, after the designed ones; those that
+    // name a device or file carry it as "%s".
+    {"LblNomPrgNoValido", "El TAVO ha devuelto un nombre de programa no válido: "},
+    {"LblRespNoCorresponde", "    La respuesta no corresponde a la trama enviada. Se envió "},
+    {"LblNoSeGrabaConv", "No se puede grabar la conversación en "},
+    {"LblLineasNoValidas", "Líneas de la plantilla no válidas:"},
+    {"LblPuertoNoExiste", "No existe el puerto serie %s"},
+    {"LblPuertoSinPermiso", "Sin permiso para usar %s: el usuario debe pertenecer al grupo dialout (y volver a iniciar la sesión)"},
+    {"LblPuertoNoSerie", "%s no es un puerto serie"},
+    {"LblPuertoParametros", "El puerto %s no admite los parámetros de configuración"},
+    {"LblPuertoNoAbre", "No se puede abrir el puerto %s"},
+    {"LblPuertoPerdido", "El puerto %s ha desaparecido (desconectado o cerrado por el otro extremo)"},
+    {"LblPuertoCerrado", "El puerto no está abierto"},
 };
 
 const std::string kUnknown;

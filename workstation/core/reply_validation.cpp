@@ -1,6 +1,5 @@
 #include "workstation/core/reply_validation.h"
 
-#include "platform/cp1252.h"
 #include "protocol/hex_digits.h"
 #include "protocol/telegram_checksum.h"
 
@@ -43,9 +42,7 @@ ReplyCheck RespostaOK(const std::string& telegram, const std::string& reply, con
     // reply of another controller, or of an earlier telegram, must not be
     // taken for this one's.
     if (reply.compare(1, 2, pp) != 0 || reply.compare(3, 2, ExpectedReplyCode(telegram)) != 0) {
-        static const std::string kNotThisTelegram =
-            platform::Utf8ToCp1252("    La respuesta no corresponde a la trama enviada. Se envió ");
-        check.logText = caption + "- " + origin + kCrLf + kNotThisTelegram + telegram + kCrLf +
+        check.logText = caption + "- " + origin + kCrLf + labels.Text("LblRespNoCorresponde") + telegram + kCrLf +
                         labels.Text("LblSeRecibio") + reply + Stamp(dateTime);
         return check;
     }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
+#include "platform/checked_format.h"
+#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
 namespace {
@@ -32,6 +34,22 @@ int WriteTimeoutMs(std::size_t bytes, std::uint32_t baud) {
 
 Result ControlError(int number, const std::string& text, const std::string& detail = {}) {
     return Result::Fail(text, number, detail);
+}
+
+// A failure of the line in the user's language, naming the device.
+std::string LineText(const char* label, const std::string& device) {
+    return platform::FormatChecked(MessageLabels::Shared().Text(label), {device});
+}
+
+// Why a device did not open, by the system's reason.
+const char* OpenFailureLabel(int err) {
+    switch (err) {
+        case ENOENT: return "LblPuertoNoExiste";
+        case EACCES: return "LblPuertoSinPermiso";
+        case ENOTTY: return "LblPuertoNoSerie";
+        case EINVAL: return "LblPuertoParametros";
+        default: return "LblPuertoNoAbre";
+    }
 }
 
 }  // namespace
@@ -113,7 +131,8 @@ Result SerialControl::SetPortOpen(bool open) {
         return ControlError(kErrInvalidSettings, "Invalid serial settings \"" + settings_ + "\"");
     if (Result r = port_.OpenCom(commPort_, parsed); !r) {
         // Another program holding the port is what the workstation knows as "port already open".
-        return ControlError(r.errorNumber == EBUSY ? kErrPortAlreadyOpen : kErrPortOpenFailed, r.key, r.detail);
+        if (r.errorNumber == EBUSY) return ControlError(kErrPortAlreadyOpen, r.key, r.detail);
+        return ControlError(kErrPortOpenFailed, LineText(OpenFailureLabel(r.errorNumber), DevicePath()), r.detail);
     }
     received_.clear();
     lostReason_.clear();
@@ -143,8 +162,8 @@ void SerialControl::SetRThreshold(int n) { rThreshold_ = n < 0 ? 0 : n; }
 
 Result SerialControl::Output(const std::string& bytes) {
     if (!port_.IsOpen()) {
-        return ControlError(kErrPortNotOpen, lostReason_.empty() ? "Operation valid only when the port is open"
-                                                                 : lostReason_);
+        return ControlError(kErrPortNotOpen,
+                            lostReason_.empty() ? MessageLabels::Shared().Text("LblPuertoCerrado") : lostReason_);
     }
     Result r = port_.Write(bytes, WriteTimeoutMs(bytes.size(), port_.Settings().baud));
     if (!r) {
@@ -200,8 +219,8 @@ void SerialControl::ReportLineErrors() {
 
 // A device that went away would keep the notifier firing; the port is closed
 // so that nothing spins, and writes then fail with the reason.
-void SerialControl::OnDeviceError(const Result& failure) {
-    lostReason_ = failure.key;
+void SerialControl::OnDeviceError(const Result&) {
+    lostReason_ = LineText("LblPuertoPerdido", port_.DevicePath());
     notifier_.reset();
     port_.Close();
 }

@@ -285,6 +285,20 @@ TEST_F(LinkTest, APortThatCannotBeOpenedIsReportedAndTheSettingsWindowOpened) {
     EXPECT_FALSE(engine->ReplyTimerEnabled());
 }
 
+// The serial port's failures are texts of the message table, so a language
+// file translates them; the error code follows after a blank.
+TEST_F(LinkTest, APortThatCannotBeOpenedIsReportedInTheUsersLanguage) {
+    MessageLabels& labels = MessageLabels::Shared();
+    const std::string designed = labels.Text("LblPuertoNoExiste");
+    ASSERT_TRUE(labels.SetText("LblPuertoNoExiste", "No such serial port: %s"));
+    ASSERT_TRUE(comm.SetCommPort(58).ok);
+    setenv("TAVO_COM58", "/nonexistent/tty-link-test", 1);
+    engine->Lists().AppendCyclic(Entry(kA, "W1"));
+    engine->Load(nullptr);
+    labels.SetText("LblPuertoNoExiste", designed);
+    EXPECT_EQ(messages, std::vector<std::string>{"No such serial port: /nonexistent/tty-link-test (8002)"});
+}
+
 TEST_F(LinkTest, ShowsTheCycleTimeWhenTheCycleStartsAgain) {
     engine->Lists().AppendCyclic(Entry(kA, "W1"));
     engine->Lists().AppendCyclic(Entry(kB, "W2"));

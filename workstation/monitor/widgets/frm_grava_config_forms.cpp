@@ -102,7 +102,7 @@ void FrmGravaConfigForms::BCarrega_Click() {
         return;
     }
     if (!skipped.empty()) {
-        std::string text = "L\xEDneas de la plantilla no v\xE1lidas:";
+        std::string text = host_.MessageText("LblLineasNoValidas");
         for (const std::string& line : skipped) text += "\r\n" + line;
         platform::ShowMessage(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     }

@@ -415,6 +415,13 @@ void MDITAVOvisual::ApplyStates(const CommandStates& states) {
 
 void MDITAVOvisual::MDIForm_Load() {
     ApplyLanguage(*this);
+    // The clock panel says what its caption holder says once a window is
+    // active; with a language it says so from the start.
+    if (!context_.languagePath.empty()) {
+        const QString clock = findChild<QLabel*>("LblEquipo")->text();
+        Panel("FechaHora")->setText(clock);
+        Panel("FechaHora")->setToolTip(clock);
+    }
     ShowRecentPrograms({});
 }
 
