@@ -66,6 +66,10 @@ TEST_F(FrmBDTest, CapturesAFileOfTheCurrentControllerAndShowsItsEnd) {
     EXPECT_EQ(Child<QLineEdit>(dialog, "TCamiBD")->text().toStdString(), destination) << "a dot in a folder stays";
     EXPECT_TRUE(Child<QPushButton>(dialog, "BProu")->isEnabled());
     EXPECT_EQ(dialog->ProgressColour(), 255);
+    // Queued at once, to go out after the next reply; the peripheral follows
+    // the path in its origin.
+    ASSERT_TRUE(Lists().QueuePending());
+    EXPECT_EQ(Lists().OneShotQueue.back().Origin, "LoadDataBase Number-0 Save as " + destination + "01");
     // 01 + 20 + 00 = 0x21
     EXPECT_TRUE(SimulatorReceived("/01200021;"));
     ASSERT_TRUE(Ended(dialog));
