@@ -19,6 +19,7 @@
 #include "workstation/core/message_labels.h"
 #include "workstation/core/recent_programs.h"
 #include "workstation/core/screen_refresh.h"
+#include "workstation/monitor/widgets/frm_canvi_hora.h"
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
@@ -94,6 +95,8 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     handlers_["MSalir"] = [this] { MSalir_Click(); };
     handlers_["MRelesError"] = [this] { MRelesError_Click(); };
     handlers_["Errores"] = handlers_["MRelesError"];
+    handlers_["MFechaHora"] = [this] { MFechaHora_Click(); };
+    handlers_["FechaHora"] = handlers_["MFechaHora"];
     handlers_["MBarraHerramientas"] = [this] {
         QAction* item = Item("MBarraHerramientas");
         toolbar_->setVisible(item->isChecked());
@@ -485,7 +488,7 @@ void MDITAVOvisual::Trigger(const std::string& name) {
 
 void MDITAVOvisual::PanelDoubleClicked(const std::string& key) {
     // "FechaHora" opens the clock dialog and "RxTx" switches offline
-    // working; both come with their own windows.
+    // working.
     if (key == "FechaHora") Trigger("MFechaHora");
     else if (key == "RxTx") Trigger("MtrabajarSinConexion");
 }
@@ -576,6 +579,15 @@ void MDITAVOvisual::MRelesError_Click() {
     CreateErrorRelayWindow();
     frmErrores_->setVisible(frmErrores_->isHidden());
     Item("MRelesError")->setChecked(frmErrores_->isVisible());
+}
+
+void MDITAVOvisual::MFechaHora_Click() {
+    std::array<std::string, 7> reading;
+    for (int i = 0; i < 7; ++i) {
+        reading[static_cast<std::size_t>(i)] = platform::FromQt(Field(core::ControlArrayName("TRellotge", i))->text());
+    }
+    monitor::FrmCanviHora dialog(*this, platform::FromQt(Field("TPeriferic")->text()), reading, this);
+    dialog.exec();
 }
 
 void MDITAVOvisual::AddManualReply(const std::string& line) {

@@ -112,6 +112,7 @@ public:
     void MGuardarMonitorizacion_Click();
     void MEtiquetas_Click();
     void MRelesError_Click();
+    void MFechaHora_Click();
     // A register line clicked in a monitoring window: the new-value dialog
     // beside it. `where` is in the window's coordinates.
     void OpenNewValueDialog(monitor::FrmDades& window, QPoint where);
