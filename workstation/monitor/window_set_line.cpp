@@ -70,6 +70,19 @@ std::optional<WindowSetLine> ParseWindowSetLine(std::string_view text) {
     return line;
 }
 
+namespace {
+
+// A "|" in a free text would split the line into more fields than the
+// loader reads back; the broken bar keeps the look and leaves the line whole.
+std::string FreeText(std::string text) {
+    for (char& c : text) {
+        if (c == '|') c = '\xA6';
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string FormatWindowSetLine(const WindowSetLine& line) {
     std::string text = line.modelCode;
     text += "|P" + line.peripheral;
@@ -79,8 +92,8 @@ std::string FormatWindowSetLine(const WindowSetLine& line) {
     text += "|W" + std::to_string(line.width);
     text += "|" + line.registerType + "-" + std::to_string(line.first) + "-" + std::to_string(line.last);
     text += line.polled ? "|S" : "|N";
-    text += "|" + line.caption;
-    text += "|PRG-" + (line.programName.empty() ? std::string("/") : line.programName);
+    text += "|" + FreeText(line.caption);
+    text += "|PRG-" + (line.programName.empty() ? std::string("/") : FreeText(line.programName));
     text += line.refreshByClick ? "|E2P-S" : "|E2P-N";
     text += "|" + (line.cardDescriptor.empty() ? std::string("/") : line.cardDescriptor);
     text += line.auxVisible ? "|S" : "|N";

@@ -6,6 +6,7 @@
 #include "workstation/monitor/widgets/device_views.h"
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_errores.h"
+#include "workstation/monitor/widgets/frm_nova_form.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
 
@@ -48,6 +49,9 @@ void AddDeviceDecoders(MonitorReplyDispatcher& dispatcher, MonitorHost& host, De
         if (entry.Origin == "RelesError") ErrorRelays(entry, views);
         else if (entry.Origin == "FechaHora") Clock(entry, views);
         else if (entry.Origin == core::kOriginManual) views.AddManualReply(entry.Telegram + "->" + entry.Reply);
+        else if (entry.Origin == "MapaAmpliacions") {
+            if (FrmNovaForm* dialog = views.NewWindowDialog()) dialog->ShowExpansionMap(entry.Reply);
+        }
     });
     dispatcher.AddDecoder([&host](const core::TelegramEntry& entry, FrmDades* window) {
         ModelAndVersion(entry, window, host);

@@ -7,6 +7,7 @@
 namespace tavo::monitor {
 
 class FrmErrores;
+class FrmNovaForm;
 
 class DeviceViews {
 public:
@@ -20,6 +21,7 @@ public:
     virtual FrmErrores* ErrorRelayWindow() = 0;
     // The toolbar button "Errores": active or not.
     virtual void ShowErrorRelayState(bool anyActive) = 0;
+    virtual FrmNovaForm* NewWindowDialog() = 0;
 };
 
 }  // namespace tavo::monitor

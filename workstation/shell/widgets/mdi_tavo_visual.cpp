@@ -97,6 +97,8 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     handlers_["Errores"] = handlers_["MRelesError"];
     handlers_["MFechaHora"] = [this] { MFechaHora_Click(); };
     handlers_["FechaHora"] = handlers_["MFechaHora"];
+    handlers_["CrearNuevaVentanaMonitorizacion"] = [this] { CrearNuevaVentanaMonitorizacion_Click(); };
+    handlers_["Ventana"] = handlers_["CrearNuevaVentanaMonitorizacion"];
     handlers_["MBarraHerramientas"] = [this] {
         QAction* item = Item("MBarraHerramientas");
         toolbar_->setVisible(item->isChecked());
@@ -588,6 +590,13 @@ void MDITAVOvisual::MFechaHora_Click() {
     }
     monitor::FrmCanviHora dialog(*this, platform::FromQt(Field("TPeriferic")->text()), reading, this);
     dialog.exec();
+}
+
+void MDITAVOvisual::CrearNuevaVentanaMonitorizacion_Click() {
+    // One dialog, in front of its owner, without keeping the focus from it.
+    if (!frmNovaForm_) frmNovaForm_ = new monitor::FrmNovaForm(*this, this);
+    frmNovaForm_->show();
+    activateWindow();
 }
 
 void MDITAVOvisual::AddManualReply(const std::string& line) {

@@ -28,6 +28,7 @@
 #include "workstation/monitor/widgets/device_views.h"
 #include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/frm_nova_dada.h"
+#include "workstation/monitor/widgets/frm_nova_form.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/shell/command_states.h"
 #include "workstation/shell/keyboard_locks.h"
@@ -113,6 +114,7 @@ public:
     void MEtiquetas_Click();
     void MRelesError_Click();
     void MFechaHora_Click();
+    void CrearNuevaVentanaMonitorizacion_Click();
     // A register line clicked in a monitoring window: the new-value dialog
     // beside it. `where` is in the window's coordinates.
     void OpenNewValueDialog(monitor::FrmDades& window, QPoint where);
@@ -152,6 +154,7 @@ public:
     std::string CurrentErrorRelayMask() const override { return errorRelayMask_; }
     monitor::FrmErrores* ErrorRelayWindow() override { return frmErrores_; }
     void ShowErrorRelayState(bool anyActive) override;
+    monitor::FrmNovaForm* NewWindowDialog() override { return frmNovaForm_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -205,6 +208,7 @@ private:
     QPointer<FrmEditor> editor_;
     QPointer<QMdiSubWindow> editorFrame_;
     bool editorWasActive_ = false;
+    QPointer<monitor::FrmNovaForm> frmNovaForm_;
 };
 
 }  // namespace tavo::shell
