@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/file_name_text.h"
 #include "platform/folders.h"
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
@@ -31,7 +32,9 @@ int RunTset(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     platform::SettingsStore settings(program);
-    const std::string languageFile = settings.GetString("Settings", "FicheroIdioma", "Tset.lng");
+    // The settings name the file in their own code page.
+    const std::string languageFile =
+        platform::FileSystemName(settings.GetString("Settings", "FicheroIdioma", "Tset.lng"));
     if (!tools::LoadLanguageFile(languageFile)) return 0;
     platform::InstallQtTranslations(languageFile);
     {
