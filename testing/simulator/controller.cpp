@@ -218,6 +218,7 @@ std::string Controller::Ack(std::string_view code) const {
 }
 
 std::optional<std::string> Controller::Answer(std::string_view telegram, TimePoint now) {
+    if (inBootLoader_) return std::nullopt;  // the boot loader hears S-records only
     if (telegram.front() == '$') return Dollar(telegram.substr(3, telegram.size() - 6));
     const std::string command = Upper(telegram.substr(3, 2));
     const std::string data = Upper(telegram.substr(5, telegram.size() - 8));
@@ -388,15 +389,69 @@ std::optional<std::string> Controller::FileBytes(std::string_view data) const {
     return ErrorAnswer();
 }
 
-std::string Controller::SetupVersion() const { return model_->code + config_.version; }
+std::string Controller::VectorDigits(int slot) const {
+    // Invented but fixed: every slot has its own routine address.
+    const unsigned long value = 0x0400 + static_cast<unsigned long>(slot) * 0x24;
+    return Hex(value, config_.vectorDigits);
+}
+
+std::string Controller::VectorTable() const {
+    std::string table;
+    for (int slot = 0; slot < 100; ++slot) table += VectorDigits(slot);
+    return table;
+}
+
+std::string Controller::StartBootLoader() {
+    starting_ = false;
+    inBootLoader_ = true;
+    boot_.Restart();
+    return FrameDollar("00", "ACK");
+}
+
+std::optional<std::string> Controller::BootAnswer(std::string_view line) {
+    if (!inBootLoader_) return std::nullopt;
+    std::optional<std::string> reply = boot_.Answer(line);
+    // After its last record the controller starts the program it received.
+    if (boot_.Finished()) inBootLoader_ = false;
+    return reply;
+}
+
+// The loader and the setup tool read the same answer: model type, then firmware.
+std::string Controller::SetupVersion() const {
+    return (config_.loaderType.empty() ? model_->code : config_.loaderType) + config_.version;
+}
 
 std::optional<std::string> Controller::Dollar(std::string_view text) {
-    if (Upper(text) == "VER") return FrameDollar(PeripheralDigits(), SetupVersion());
+    const std::string command = Upper(text);
+    if (command == "VER") return FrameDollar(PeripheralDigits(), SetupVersion());
     if (auto reply = files_.Answer(text)) return FrameDollar(PeripheralDigits(), *reply);
-    if (Upper(text) == "NAM") {
+    if (command == "NAM") {
         std::string name = config_.programName.substr(0, 8);
         name.resize(8, ' ');
         return FrameDollar(PeripheralDigits(), name);
+    }
+    if (command == "RT0" || command == "RT1" || command == "RT2") {
+        // Four-digit vectors come in two blocks of 50; six-digit ones in
+        // 33, 33 and 34, so that no reply passes 204 characters.
+        const int block = command[2] - '0';
+        int first = 0, count = 0;
+        if (config_.vectorDigits == 4) {
+            if (block == 2) return std::nullopt;
+            first = block * 50;
+            count = 50;
+        } else {
+            first = block * 33;
+            count = block == 2 ? 34 : 33;
+        }
+        std::string vectors;
+        for (int slot = first; slot < first + count; ++slot) vectors += VectorDigits(slot);
+        return FrameDollar(PeripheralDigits(), vectors);
+    }
+    if (command == "GRA") {
+        if (!config_.answersGra) return std::nullopt;
+        inBootLoader_ = true;
+        boot_.Restart();
+        return FrameDollar(PeripheralDigits(), "ACK");
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/simulator/boot_loader.h"
 #include "testing/simulator/controller_model.h"
 #include "testing/simulator/file_service.h"
 
@@ -28,6 +29,14 @@ struct ControllerConfig {
     std::vector<int> slotCards;
     // Demo registers move by themselves (DemoValue) until written.
     bool moving = false;
+    // The model type the loader's "VER" reply carries before the firmware
+    // (two decimal digits); empty: the model code.
+    std::string loaderType;
+    // Digits per vector of the vector table ("RT0".."RT2"): 4 or 6.
+    int vectorDigits = 4;
+    // False: the running program ignores "GRA"; the boot loader is reached
+    // only by switching the controller off and on.
+    bool answersGra = true;
 };
 
 // A data-file field: size in bytes and type index (0 R, 1 I, 2 F, 3 S, 4 D, 5 T).
@@ -87,10 +96,25 @@ public:
     void SetClock(const ClockFields& fields, TimePoint now, bool running = true);
     ClockFields Clock(TimePoint now) const;
 
-    // Model code and firmware: the setup version "VER" reports and the
-    // controller's files are named by.
+    // Model type (the loader type when set, else the model code) and
+    // firmware: what "VER" reports and the controller's files are named by.
     std::string SetupVersion() const;
     FileService& Files() { return files_; }
+    // The 100 vectors of the controller's vector table, joined.
+    std::string VectorTable() const;
+    // The boot loader: entered by "GRA" (or after a power cycle), left by an
+    // accepted S9 record.
+    bool InBootLoader() const { return inBootLoader_; }
+    BootLoader& Boot() { return boot_; }
+    const BootLoader& Boot() const { return boot_; }
+    // A line for the boot loader while it runs.
+    std::optional<std::string> BootAnswer(std::string_view line);
+    // Switched off and on: until the next "GRA" the starting boot loader
+    // listens to peripheral 00 whatever its own number.
+    void PowerCycle() { starting_ = true; }
+    bool Starting() const { return starting_; }
+    // The starting boot loader's answer to "GRA" at peripheral 00.
+    std::string StartBootLoader();
 
     const std::vector<int>& PressedKeys() const { return pressedKeys_; }
     int Resets() const { return resets_; }
@@ -114,6 +138,7 @@ private:
     std::optional<std::string> FileFields(std::string_view data) const;
     std::optional<std::string> FileBytes(std::string_view data) const;
     std::optional<std::string> Dollar(std::string_view text);
+    std::string VectorDigits(int slot) const;
 
     ControllerConfig config_;
     const ControllerModel* model_;
@@ -128,6 +153,9 @@ private:
     bool clockRunning_ = true;
     std::vector<int> pressedKeys_;
     int resets_ = 0;
+    BootLoader boot_;
+    bool inBootLoader_ = false;
+    bool starting_ = false;
     int lastErase_ = -1;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "testing/simulator/telegram_frame.h"
 
 namespace tavo::simulator {
@@ -39,6 +40,10 @@ platform::Result Simulator::AddController(const ControllerConfig& config) {
         return platform::Result::Fail("Firmware version " + config.version + " is not two decimal digits");
     if (!digits(config.bootVersion, 4, "0123456789ABCDEF"))
         return platform::Result::Fail("Boot version " + config.bootVersion + " is not four hexadecimal digits");
+    if (!config.loaderType.empty() && !digits(config.loaderType, 2, "0123456789"))
+        return platform::Result::Fail("Loader type " + config.loaderType + " is not two decimal digits");
+    if (config.vectorDigits != 4 && config.vectorDigits != 6)
+        return platform::Result::Fail("Vectors of " + std::to_string(config.vectorDigits) + " digits");
     std::lock_guard<std::mutex> lock(mutex_);
     if (controllers_.count(config.peripheral) != 0)
         return platform::Result::Fail("Peripheral " + std::to_string(config.peripheral) + " is already on the bus");
@@ -228,11 +233,13 @@ void Simulator::Deliver(Modem::Output out, std::chrono::steady_clock::time_point
 }
 
 // Cuts whole telegrams out of the received bytes: "/" up to ";", "$" up to a
-// line feed. Bytes before a start character, and a telegram broken off by a
-// new start character, are noise.
+// line feed, and while a boot loader runs, "S" up to a line feed. Bytes
+// before a start character, and a telegram broken off by a new start
+// character, are noise.
 void Simulator::Consume(std::chrono::steady_clock::time_point firstByte) {
     while (!pending_.empty()) {
-        const std::size_t start = pending_.find_first_of("/$");
+        const char* starts = AnyBootLoader() ? "/$S" : "/$";
+        const std::size_t start = pending_.find_first_of(starts);
         if (start == std::string::npos) {
             AddLog(pending_, "noise");
             pending_.clear();
@@ -244,7 +251,7 @@ void Simulator::Consume(std::chrono::steady_clock::time_point firstByte) {
         }
         const char end = pending_[0] == '/' ? ';' : '\n';
         const std::size_t stop = pending_.find(end, 1);
-        const std::size_t restart = pending_.find_first_of("/$", 1);
+        const std::size_t restart = pending_.find_first_of(starts, 1);
         if (restart != std::string::npos && (stop == std::string::npos || restart < stop)) {
             AddLog(pending_.substr(0, restart), "malformed");
             pending_.erase(0, restart);
@@ -259,8 +266,41 @@ void Simulator::Consume(std::chrono::steady_clock::time_point firstByte) {
         }
         const std::string telegram = pending_.substr(0, stop + 1);
         pending_.erase(0, stop + 1);
-        Handle(telegram, firstByte);
+        if (telegram[0] == 'S') HandleRecord(telegram, firstByte);
+        else Handle(telegram, firstByte);
     }
+}
+
+bool Simulator::AnyBootLoader() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [peripheral, controller] : controllers_) {
+        if (controller->InBootLoader()) return true;
+    }
+    return false;
+}
+
+void Simulator::HandleRecord(const std::string& line, std::chrono::steady_clock::time_point firstByte) {
+    std::optional<std::string> reply;
+    LogEntry entry;
+    std::function<void(const LogEntry&)> sink;
+    std::chrono::nanoseconds charTime;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [peripheral, controller] : controllers_) {
+            if (!controller->InBootLoader()) continue;
+            reply = controller->BootAnswer(std::string_view(line).substr(0, line.size() - 1));
+            break;
+        }
+        entry = Record(line, reply ? "answered" : "no reply");
+        charTime = CharTime();
+        sink = sink_;
+    }
+    changed_.notify_all();
+    if (sink) sink(entry);
+    if (!reply) return;
+    Transmission t;
+    t.pieces.push_back(*reply);
+    Transmit(t, firstByte + charTime * static_cast<long>(line.size()), charTime);
 }
 
 void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::time_point firstByte) {
@@ -283,7 +323,11 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto it = controllers_.find(peripheral);
-        if (it == controllers_.end()) {
+        Controller* starting = peripheral == 0 && telegram[0] == '$' ? StartingController(telegram) : nullptr;
+        if (starting != nullptr) {
+            entry = Record(telegram, "answered");
+            t = Shape(starting->StartBootLoader(), faults_[starting->Peripheral()]);
+        } else if (it == controllers_.end()) {
             entry = Record(telegram, "no such peripheral");
         } else {
             const auto reply = it->second->Answer(telegram, std::chrono::steady_clock::now());
@@ -300,6 +344,23 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
     changed_.notify_all();
     if (sink) sink(entry);
     if (t.send && !t.pieces.empty()) Transmit(t, readyAt, charTime);
+}
+
+// A controller just switched on hears "GRA" at peripheral 00.
+Controller* Simulator::StartingController(const std::string& telegram) {
+    if (telegram.size() != 10 || platform::AsciiUpper(std::string_view(telegram).substr(3, 3)) != "GRA") return nullptr;
+    for (auto& [peripheral, controller] : controllers_) {
+        if (controller->Starting()) return controller.get();
+    }
+    return nullptr;
+}
+
+bool Simulator::PowerCycle(int peripheral) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = controllers_.find(peripheral);
+    if (it == controllers_.end()) return false;
+    it->second->PowerCycle();
+    return true;
 }
 
 void Simulator::AddLog(const std::string& telegram, const std::string& verdict) {

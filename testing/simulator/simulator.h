@@ -52,6 +52,9 @@ public:
     // controller has that peripheral.
     bool WithController(int peripheral, const std::function<void(Controller&)>& f);
     bool SetFaults(int peripheral, const Faults& faults);
+    // Switches the controller off and on: its boot loader starts and, until
+    // it hears "GRA" at peripheral 00, answers nothing else.
+    bool PowerCycle(int peripheral);
 
     // Each byte of a reply is held back by its character time, and a reply
     // waits for the request's own time on the line. 0: no pacing.
@@ -88,6 +91,9 @@ private:
     int MsUntilModemDeadline() const;
     void Consume(std::chrono::steady_clock::time_point firstByte);
     void Handle(const std::string& telegram, std::chrono::steady_clock::time_point firstByte);
+    void HandleRecord(const std::string& line, std::chrono::steady_clock::time_point firstByte);
+    bool AnyBootLoader() const;
+    Controller* StartingController(const std::string& telegram);  // with the lock held
     void AddLog(const std::string& telegram, const std::string& verdict);
     LogEntry Record(const std::string& telegram, const std::string& verdict);  // with the lock held
     void Transmit(const Transmission& t, std::chrono::steady_clock::time_point readyAt,

@@ -1,0 +1,80 @@
+#include "tools/loader/target_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/atomic_file.h"
+
+namespace tavo::loader {
+namespace {
+
+class TargetTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& s : store_.Sections()) store_.DeleteSection(s);
+    }
+    void Model(int i, const std::string& header, int version) {
+        const std::string section = "Modelo0" + std::to_string(i);
+        if (!header.empty()) store_.SetString(section, "CabeceraObj", header);
+        if (version) store_.SetInt(section, "Version", version);
+    }
+    platform::SettingsStore store_{"TSEND"};
+    LoaderSettings settings_;
+    std::vector<TargetEntry> table_;
+};
+
+TEST_F(TargetTableTest, CountKeepsItsLowByteAndMissingValuesTakeDefaults) {
+    store_.SetInt("Settings", "Modelos", 257);
+    store_.SetInt("Settings", "TimeoutRS", 400);
+    Model(0, "TAVO-100 V1", 1);
+    store_.SetInt("Modelo00", "IniPrograma", 0x12345);
+    store_.SetInt("Modelo00", "V Max.", 0x10C);  // cut to 8 bits: 0C
+    Model(1, "NEVER READ", 2);
+    ASSERT_TRUE(LoadTargetTable(store_, settings_, table_));
+    ASSERT_EQ(table_.size(), 1u);
+    EXPECT_EQ(table_[0].CabeceraObj, "TAVO-100 V1");
+    EXPECT_EQ(table_[0].LonVector, 4);
+    EXPECT_EQ(table_[0].Inicio, "T8300000000");
+    EXPECT_EQ(table_[0].IniPrograma, 0x12345u);
+    EXPECT_EQ(table_[0].VMax, 0x0C);
+    EXPECT_EQ(settings_.ReplyTimeoutMs, 400);
+    EXPECT_EQ(settings_.LinkRetries, 3);
+    EXPECT_EQ(settings_.CallTimeoutMs, 60000);
+}
+
+TEST_F(TargetTableTest, InstallationErrorsLeaveNoTable) {
+    struct Case {
+        long count;
+        const char* header1;
+        int version1;
+    };
+    const Case cases[] = {{0, "B", 2}, {256, "B", 2}, {2, "", 2}, {2, "B", 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        store_.SetInt("Settings", "Modelos", c.count);
+        Model(0, "A", 1);
+        Model(1, c.header1, c.version1);
+        const platform::Result r = LoadTargetTable(store_, settings_, table_);
+        EXPECT_FALSE(r) << c.count << c.header1 << c.version1;
+        EXPECT_EQ(r.key, kInstallErrorKey);
+        EXPECT_TRUE(table_.empty());
+    }
+}
+
+TEST_F(TargetTableTest, ShippedTableInstallsOnceAndReadsWhole) {
+    const char* source = std::getenv("TAVO_SOURCE_DIR");
+    const std::string shipped = std::string(source ? source : TAVO_SOURCE_DIR_FALLBACK) + "/data/loader/TsendModelos.ini";
+    ASSERT_TRUE(InstallTargetTable(store_, shipped));
+    ASSERT_TRUE(LoadTargetTable(store_, settings_, table_));
+    ASSERT_EQ(table_.size(), 3u);
+    EXPECT_EQ(table_[0].CabeceraObj, "TAVO-100 V1");
+    EXPECT_EQ(table_[2].LonVector, 6);
+    store_.SetInt("Settings", "Modelos", 1);
+    ASSERT_TRUE(InstallTargetTable(store_, shipped));
+    ASSERT_TRUE(LoadTargetTable(store_, settings_, table_));
+    EXPECT_EQ(table_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavo::loader

@@ -1,0 +1,66 @@
+#include "tools/loader/target_table.h"
+
+#include <cstdio>
+
+#include "tools/common/installed_table.h"
+
+namespace tavo::loader {
+
+namespace {
+
+// Installed values are unsigned and cut to their field's width.
+template <typename T>
+T Unsigned(const platform::SettingsStore& store, const std::string& section, const char* name, T def) {
+    return static_cast<T>(static_cast<unsigned long>(store.GetInt(section, name, def)));
+}
+
+}  // namespace
+
+platform::Result LoadTargetTable(const platform::SettingsStore& store, LoaderSettings& settings,
+                                 std::vector<TargetEntry>& table) {
+    table.clear();
+    settings.LinkRetries = static_cast<int>(store.GetInt("Settings", "Repeticiones", 3));
+    settings.ReplyTimeoutMs = static_cast<int>(store.GetInt("Settings", "TimeoutRS", 1000));
+    const auto count = Unsigned<std::uint8_t>(store, "Settings", "Modelos", 0);
+    if (count == 0) return platform::Result::Fail(kInstallErrorKey);
+    settings.CallTimeoutMs = static_cast<int>(store.GetInt("Settings", "Timeout llamada", 60000));
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Modelo%02i", i);
+        const std::string section = name;
+        TargetEntry e;
+        e.CabeceraObj = store.GetString(section, "CabeceraObj", "ERROR");
+        e.Version = Unsigned<std::uint8_t>(store, section, "Version", 0);
+        e.VMin = Unsigned<std::uint8_t>(store, section, "V Min.", 0);
+        e.VMax = Unsigned<std::uint8_t>(store, section, "V Max.", 0);
+        e.VModem = Unsigned<std::uint8_t>(store, section, "V Modem", 0);
+        e.Inicio = store.GetString(section, "Inicio", "T8300000000");
+        e.LonPrograma = Unsigned<std::uint8_t>(store, section, "LonPrograma", 0);
+        e.IniPrograma = Unsigned<std::uint32_t>(store, section, "IniPrograma", 0);
+        e.IncPrograma = Unsigned<std::uint8_t>(store, section, "IncPrograma", 0);
+        e.LonVector = Unsigned<std::uint8_t>(store, section, "LonVector", 4);
+        e.IniTextos = Unsigned<std::uint32_t>(store, section, "IniTextos", 0);
+        e.IncTextos = Unsigned<std::uint8_t>(store, section, "IncTextos", 0);
+        e.LonFichero = Unsigned<std::uint8_t>(store, section, "LonFichero", 0);
+        e.IniFichero = Unsigned<std::uint32_t>(store, section, "IniFichero", 0);
+        e.IncFichero = Unsigned<std::uint8_t>(store, section, "IncFichero", 0);
+        e.LonCampo = Unsigned<std::uint8_t>(store, section, "LonCampo", 0);
+        e.IniCampo = Unsigned<std::uint32_t>(store, section, "IniCampo", 0);
+        e.IncCampo = Unsigned<std::uint8_t>(store, section, "IncCampo", 0);
+        e.LonComando = Unsigned<std::uint8_t>(store, section, "LonComando*", 0);
+        e.IniNombre = Unsigned<std::uint32_t>(store, section, "IniNombre", 0);
+        e.Final = Unsigned<std::uint16_t>(store, section, "Final", 0);
+        if (e.CabeceraObj == "ERROR" || e.Version == 0) {
+            table.clear();
+            return platform::Result::Fail(kInstallErrorKey);
+        }
+        table.push_back(std::move(e));
+    }
+    return platform::Result::Ok();
+}
+
+platform::Result InstallTargetTable(platform::SettingsStore& store, const std::string& shippedTablePath) {
+    return tools::InstallShippedTable(store, shippedTablePath);
+}
+
+}  // namespace tavo::loader
