@@ -21,6 +21,9 @@ public:
     virtual std::optional<std::string> AskSimPin() = 0;
     // Queues `job` for the user-interface thread and returns at once.
     virtual void Post(std::function<void()> job) = 0;
+    // Runs `job` on the user-interface thread and returns when it has ended
+    // (a dialog the worker waits for).
+    virtual void Run(const std::function<void()>& job) = 0;
 };
 
 // A message with the exclamation icon and an OK button, through `bridge`

@@ -34,6 +34,8 @@ std::optional<std::string> ScriptedGuiBridge::AskSimPin() {
     return pin;
 }
 
+void ScriptedGuiBridge::Run(const std::function<void()>& job) { job(); }
+
 void ScriptedGuiBridge::Post(std::function<void()> job) {
     if (job) job();
 }

@@ -22,6 +22,8 @@ public:
     std::optional<std::string> AskSimPin() override;
     // Runs the job at once.
     void Post(std::function<void()> job) override;
+    // Runs the job at once.
+    void Run(const std::function<void()>& job) override;
 
     std::vector<platform::MessageRequest> Messages() const;
     void ClearMessages();

@@ -11,7 +11,7 @@ QtGuiBridge::QtGuiBridge(int pinPromptControlId, QObject* parent)
 
 QtGuiBridge::~QtGuiBridge() = default;
 
-void QtGuiBridge::RunOnGuiThread(const std::function<void()>& job) {
+void QtGuiBridge::Run(const std::function<void()>& job) {
     if (QThread::currentThread() == thread()) {
         job();
     } else {
@@ -21,13 +21,13 @@ void QtGuiBridge::RunOnGuiThread(const std::function<void()>& job) {
 
 platform::MsgAnswer QtGuiBridge::Message(const platform::MessageRequest& request) {
     platform::MsgAnswer answer = platform::MsgAnswer::Ok;
-    RunOnGuiThread([&] { answer = platform::ShowMessage(request.text, request.title, request.buttons, request.icon); });
+    Run([&] { answer = platform::ShowMessage(request.text, request.title, request.buttons, request.icon); });
     return answer;
 }
 
 std::optional<std::string> QtGuiBridge::AskSimPin() {
     std::optional<std::string> pin;
-    RunOnGuiThread([&] {
+    Run([&] {
         CPIN dialog(pinPromptControlId_);
         if (dialog.exec() == QDialog::Accepted) pin = dialog.PinCode;
     });

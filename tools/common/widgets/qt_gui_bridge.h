@@ -19,10 +19,10 @@ public:
     platform::MsgAnswer Message(const platform::MessageRequest& request) override;
     std::optional<std::string> AskSimPin() override;
     void Post(std::function<void()> job) override;
+    // On this object's thread; at once when called there.
+    void Run(const std::function<void()>& job) override;
 
 private:
-    // Runs `job` on this object's thread and waits for it to end.
-    void RunOnGuiThread(const std::function<void()>& job);
 
     int pinPromptControlId_;
 };
