@@ -99,7 +99,10 @@ std::optional<std::string> BootLoader::Answer(std::string_view line) {
         --faults.busyReplies;
         return Finish(BusyReply());
     }
-    if (dataRecords_++ == faults.errorAtRecord) return Finish(ErrorReply(faults.errorCode));
+    if (dataRecords_++ == faults.errorAtRecord) {
+        faults.errorAtRecord = -1;
+        return Finish(ErrorReply(faults.errorCode));
+    }
     for (std::size_t i = dataFrom; i < dataTo; ++i) memory_[address + static_cast<std::uint32_t>(i - dataFrom)] = static_cast<std::uint8_t>(bytes[i]);
     return Finish(AcceptedReply());
 }

@@ -23,7 +23,7 @@ enum BootError : int {
 
 struct BootFaults {
     int busyReplies = 0;       // the first n data records are answered "busy" before they are taken
-    int errorAtRecord = -1;    // the data record with this 0-based number gets an "ER" answer
+    int errorAtRecord = -1;    // the data record with this 0-based number since the start gets one "ER" answer
     int errorCode = 5;         // ... with this code
     int silentReplies = 0;     // the next n lines get no answer at all
     int badChecksumReplies = 0;// the next n answers carry a wrong checksum
@@ -40,7 +40,10 @@ public:
 
     // The boot loader starts again: a new load begins; what the flash holds
     // and the faults set stay.
-    void Restart() { finished_ = false; }
+    void Restart() {
+        finished_ = false;
+        dataRecords_ = 0;
+    }
 
     // Data bytes received, by address.
     const std::map<std::uint32_t, std::uint8_t>& Memory() const { return memory_; }

@@ -218,7 +218,15 @@ std::string Controller::Ack(std::string_view code) const {
 }
 
 std::optional<std::string> Controller::Answer(std::string_view telegram, TimePoint now) {
-    if (inBootLoader_) return std::nullopt;  // the boot loader hears S-records only
+    if (inBootLoader_) {
+        // The boot loader hears S-records, and a new "GRA" (a load tried
+        // again after a failed one), which starts it afresh.
+        if (telegram.front() == '$' && Upper(telegram.substr(3, telegram.size() - 6)) == "GRA") {
+            boot_.Restart();
+            return FrameDollar(PeripheralDigits(), "ACK");
+        }
+        return std::nullopt;
+    }
     if (telegram.front() == '$') return Dollar(telegram.substr(3, telegram.size() - 6));
     const std::string command = Upper(telegram.substr(3, 2));
     const std::string data = Upper(telegram.substr(5, telegram.size() - 8));

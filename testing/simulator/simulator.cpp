@@ -348,7 +348,7 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
 
 // A controller just switched on hears "GRA" at peripheral 00.
 Controller* Simulator::StartingController(const std::string& telegram) {
-    if (telegram.size() != 10 || platform::AsciiUpper(std::string_view(telegram).substr(3, 3)) != "GRA") return nullptr;
+    if (telegram.size() != 9 || platform::AsciiUpper(std::string_view(telegram).substr(3, 3)) != "GRA") return nullptr;
     for (auto& [peripheral, controller] : controllers_) {
         if (controller->Starting()) return controller.get();
     }
