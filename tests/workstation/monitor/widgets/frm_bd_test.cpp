@@ -133,6 +133,23 @@ TEST_F(FrmBDTest, ADialogOpenedAgainShowsTheCaptureStillRunningAndCanStopIt) {
     EXPECT_TRUE(startup_->Download()->Capture().Stop);
 }
 
+TEST_F(FrmBDTest, TheChosenFileNamesTheDestinationAndACancelChangesNothing) {
+    std::optional<std::string> choice = std::string("/home/t/datos.old/prueba.mdb");
+    FrmBD dialog(*main_, *startup_->Download(), [] { return std::string("01"); }, main_,
+                 [&](QWidget*) { return choice; });
+    QLineEdit* path = Child<QLineEdit>(&dialog, "TCamiBD");
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BBuscar"), Qt::LeftButton);
+    EXPECT_EQ(path->text().toStdString(), "/home/t/datos.old/prueba");
+
+    int beeps = 0;
+    const auto previous = platform::SetBeepHandler([&] { ++beeps; });
+    choice.reset();
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BBuscar"), Qt::LeftButton);
+    platform::SetBeepHandler(previous);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(path->text().toStdString(), "/home/t/datos.old/prueba");
+}
+
 class FrmBDLanguageTest : public FrmBDTest, public ::testing::WithParamInterface<const char*> {
 protected:
     FrmBDLanguageTest() : FrmBDTest(std::string("Tvisual_") + GetParam() + ".LNG") {}
