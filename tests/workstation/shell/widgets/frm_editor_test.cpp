@@ -578,3 +578,21 @@ TEST_F(EditorTest, MainWindowItemsBringTheEditorUpAndReachItsCommands) {
 
 }  // namespace
 }  // namespace tavo::shell
+
+namespace tavo::shell {
+namespace {
+
+TEST_F(EditorTest, AValueNoRegisterHoldsIsReportedByLineAndTheOtherLabelsStand) {
+    Write("grande.prg", ";[REG_INTEGERS\r\nANTES EQU 1\r\nGRANDE EQU 40000\r\nDESPUES EQU 2\r\n");
+    FrmEditor& e = Editor();
+    Open(e, Work("grande.prg"));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("(6)"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("3"), std::string::npos) << "the line is named: " << messages_[0];
+    EXPECT_EQ(main_->ProgramLabelTables().Find("ENTEROS", 1), std::optional<std::string>("ANTES"));
+    EXPECT_EQ(main_->ProgramLabelTables().Find("ENTEROS", 2), std::optional<std::string>("DESPUES"));
+    EXPECT_EQ(Pane(e), ";[REG_INTEGERS\nANTES EQU 1\nGRANDE EQU 40000\nDESPUES EQU 2\n") << "the program opens all the same";
+}
+
+}  // namespace
+}  // namespace tavo::shell
