@@ -102,7 +102,11 @@ void LinkEngine::Inicialitza(const platform::SettingsStore& store, const std::st
 }
 
 void LinkEngine::ApplyStoredLinkSettings(const platform::SettingsStore& store) {
-    LinkRetrySettings retry = LoadSerialSettings(store, comm_);
+    SetRetry(LoadSerialSettings(store, comm_));
+}
+
+void LinkEngine::SetRetry(const LinkRetrySettings& retry) {
+    retry_ = retry;
     SetNumReintents(retry.NumReintents);
     SetReplyTimeoutMs(retry.TimeReintents * 1000);
 }
@@ -134,6 +138,9 @@ void LinkEngine::IniciaConversacion() {
                 }
                 replyTimer_.stop();
                 services_.BParametrosComm_Click();
+                // The port the user picks in the link settings opens and polls
+                // as soon as it is applied, without a restart.
+                startPollingAfterSettings_ = true;
                 services_.VisualizaConexion(false);
                 return;
             }
@@ -147,6 +154,33 @@ void LinkEngine::IniciaConversacion() {
         services_.VisualizaConexion(false);
         replyTimer_.stop();
     }
+}
+
+void LinkEngine::MtrabajarSinConexion_Click() {
+    if (!services_.WorkingWithoutConnection()) {
+        if (comm_.PortOpen()) (void)comm_.SetPortOpen(false);
+        replyTimer_.stop();
+        services_.VisualizaConexion(false);
+    } else {
+        comm_.SetInBufferCount(0);
+        comm_.SetOutBufferCount(0);
+        const platform::Result opened = comm_.PortOpen() ? platform::Result::Fail("", kErrPortAlreadyOpen)
+                                                         : comm_.SetPortOpen(true);
+        if (!opened) {
+            if (opened.errorNumber == kErrPortAlreadyOpen) {
+                platform::ShowMessage(labels_.Text("LblEPYEA"));
+            } else {
+                platform::ShowMessage(opened.key + "(" + std::to_string(opened.errorNumber) + ")");
+            }
+            replyTimer_.stop();
+            services_.BParametrosComm_Click();
+            startPollingAfterSettings_ = true;
+        }
+        // Online even with the port closed: applying the link settings opens it.
+        services_.VisualizaConexion(true);
+        ProximTelegrama();
+    }
+    services_.VisualizaMenusConexion();
 }
 
 bool LinkEngine::SkipNotMonitored() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "workstation/core/bounded_trace.h"
+#include "workstation/core/link_settings.h"
 #include "workstation/core/message_labels.h"
 #include "workstation/core/modem_flags.h"
 #include "workstation/core/telegram_lists.h"
@@ -57,6 +58,8 @@ public:
     void Inicialitza(const platform::SettingsStore& store, const std::string& iniPath, ProgramIni& ini);
 
     void IniciaConversacion();
+    // Offline working on or off, as its menu item's check mark says now.
+    void MtrabajarSinConexion_Click();
     void ProximTelegrama();
     void TimReenganche_Timer();
     void CommTAVO_OnComm();
@@ -79,6 +82,11 @@ public:
     TelegramLists& Lists() { return lists_; }
     const TelegramLists& Lists() const { return lists_; }
 
+    // The attempts, the reply and call time-outs and their saved defaults,
+    // as loaded and as the advanced dialog changes them; the reply timer
+    // takes the new time-out at once.
+    const LinkRetrySettings& Retry() const { return retry_; }
+    void SetRetry(const LinkRetrySettings& retry);
     int NumReintents() const { return numReintents_; }
     void SetNumReintents(int n);
     // The reply time-out; also the pause after an invalid reply.
@@ -87,7 +95,13 @@ public:
     bool ReplyTimerEnabled() const { return replyTimer_.isActive(); }
     void SetReplyTimerEnabled(bool enabled);
 
-    bool WaitLoopActive() const { return waitLoopActive_; }
+    bool WaitLoopActive() const { return waitLoopActive_ || externalWaits_ > 0; }
+    // A wait of another procedure (the modem dialogue) that keeps window
+    // events flowing: the main window's Exit waits for it too.
+    void BeginExternalWait() { ++externalWaits_; }
+    void EndExternalWait() { if (externalWaits_ > 0) --externalWaits_; }
+    // The serial control the engine talks through.
+    SerialControl& Comm() { return comm_; }
     bool StartPollingAfterSettings() const { return startPollingAfterSettings_; }
     void SetStartPollingAfterSettings(bool on) { startPollingAfterSettings_ = on; }
     int BadReplyCount() const { return badReplyCount_; }
@@ -149,6 +163,8 @@ private:
     QTimer replyTimer_;
     QTimer badReplyPause_;
     int numReintents_ = 3;
+    LinkRetrySettings retry_;
+    int externalWaits_ = 0;
 
     std::string rxBuffer_;
     std::string lastTelegram_;

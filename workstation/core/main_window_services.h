@@ -31,6 +31,10 @@ public:
     virtual void SetRxTxPicture(bool on) = 0;
     // The toolbar button that hangs up a modem call.
     virtual void HideHangUpButton() = 0;
+    virtual void ShowHangUpButton() {}
+    virtual bool HangUpButtonVisible() const { return false; }
+    // Its enabled state follows the link settings dialog's hang-up button.
+    virtual void EnableHangUpButton(bool /*enabled*/) {}
 
     // The program editor opens the program the controller named.
     virtual void OpenProgramFromController(const std::string& programName) = 0;

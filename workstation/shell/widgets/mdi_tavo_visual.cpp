@@ -158,6 +158,17 @@ void MDITAVOvisual::SetLinkSettingsHandlers(std::function<void()> open, std::fun
     }
 }
 
+void MDITAVOvisual::SetOfflineSwitch(std::function<void()> toggle) {
+    auto handler = [this, toggle] {
+        // A click has already flipped the check marks; they show the link
+        // state, which only VisualizaConexion changes.
+        Item("MtrabajarSinConexion")->setChecked(linkShownDown_);
+        Item("Conex")->setChecked(linkShownDown_);
+        toggle();
+    };
+    for (const char* name : {"MtrabajarSinConexion", "Conex"}) SetCommandHandler(name, handler);
+}
+
 QAction* MDITAVOvisual::AddItem(QMenu* menu, const char* name, const char* caption, const char* initial) {
     auto* item = new QAction(platform::ToQt(caption), menu);
     item->setObjectName(name);
@@ -458,6 +469,7 @@ void MDITAVOvisual::VisualizaConexion(bool connected) {
     conex->setIcon(ToolbarImage(connected ? 15 : 14));
     conex->setChecked(!connected);
     Item("MtrabajarSinConexion")->setChecked(!connected);
+    linkShownDown_ = !connected;
 }
 
 void MDITAVOvisual::SetRxTxPicture(bool on) {
@@ -466,6 +478,14 @@ void MDITAVOvisual::SetRxTxPicture(bool on) {
 }
 
 void MDITAVOvisual::HideHangUpButton() { Item("Colgar")->setVisible(false); }
+
+void MDITAVOvisual::ShowHangUpButton() { Item("Colgar")->setVisible(true); }
+
+bool MDITAVOvisual::HangUpButtonVisible() const { return Item("Colgar")->isVisible(); }
+
+void MDITAVOvisual::EnableHangUpButton(bool enabled) {
+    if (HangUpButtonVisible()) SetItemEnabled("Colgar", enabled);
+}
 
 void MDITAVOvisual::BParametrosComm_Click() {
     if (openLinkSettings_) openLinkSettings_();

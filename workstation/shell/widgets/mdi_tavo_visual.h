@@ -76,6 +76,9 @@ public:
     void SetManualReplySink(std::function<void(const std::string&)> sink) { manualReplySink_ = std::move(sink); }
     // Start-up creates the error-relay window once, shows it and hides it.
     void CreateErrorRelayWindow();
+    // Offline working on and off ("MtrabajarSinConexion", "Conex", the "RxTx"
+    // panel), once the link engine is there.
+    void SetOfflineSwitch(std::function<void()> toggle);
 
     // The program editor, created hidden the first time it is asked for.
     FrmEditor* Editor();
@@ -129,6 +132,9 @@ public:
     bool RxTxShowsOn() const override { return rxTxOn_; }
     void SetRxTxPicture(bool on) override;
     void HideHangUpButton() override;
+    void ShowHangUpButton() override;
+    bool HangUpButtonVisible() const override;
+    void EnableHangUpButton(bool enabled) override;
     void OpenProgramFromController(const std::string& programName) override;
 
     // monitor::MonitorHost
@@ -201,6 +207,7 @@ private:
     std::map<std::string, std::function<void()>> handlers_;
     std::map<std::string, QPixmap> pictures_;
     std::function<void()> openLinkSettings_, openLinkSettingsToDial_;
+    bool linkShownDown_ = false;  // what VisualizaConexion showed last
     KeyboardLocks locks_;
     std::function<void(const std::string&)> manualReplySink_;
     QPointer<monitor::FrmErrores> frmErrores_;

@@ -1,6 +1,7 @@
 #include "workstation/shell/widgets/workstation_startup.h"
 
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "platform/folders.h"
 #include "platform/message_box.h"
@@ -14,6 +15,7 @@
 #include "workstation/core/widgets/frm_comm.h"
 #include "workstation/monitor/widgets/device_decoders.h"
 #include "workstation/monitor/widgets/frm_bd.h"
+#include "workstation/core/widgets/parametros_comm.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
 #include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
@@ -110,10 +112,43 @@ void WorkstationStartup::ShowLinkWindow() {
     main_->ApplyLanguage(*frmComm_);
     QMdiSubWindow* frame = main_->AddChildWindow(frmComm_);
     frame->show();
+    main_->SetLinkSettingsHandlers([this] { OpenLinkSettings(false); }, [this] { OpenLinkSettings(true); });
+    main_->SetOfflineSwitch([this] { engine_->MtrabajarSinConexion_Click(); });
     engine_->Load(&settings_);
     main_->ResetProgramLabels();
 }
 
 void WorkstationStartup::CreateErrorRelayWindow() { main_->CreateErrorRelayWindow(); }
+
+core::ParametrosComm* WorkstationStartup::LinkSettingsDialog() {
+    if (parametrosComm_) return parametrosComm_;
+    core::ParametrosComm::Context context;
+    context.engine = engine_.get();
+    context.store = &settings_;
+    context.services = main_.get();
+    context.modem = &modem_;
+    context.applyLanguage = [this](QObject& window) { main_->ApplyLanguage(window); };
+    auto* dialog = new core::ParametrosComm(std::move(context), main_.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    parametrosComm_ = dialog;
+    dialog->Form_Load();
+    return dialog;
+}
+
+void WorkstationStartup::OpenLinkSettings(bool toDial) {
+    if (!toDial) engine_->SetStartPollingAfterSettings(false);
+    core::ParametrosComm* dialog = LinkSettingsDialog();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    // Asked at start to dial now: the dialog dials and then starts polling.
+    if (toDial) {
+        QTimer::singleShot(0, dialog, [dialog] { (void)dialog->AplicaParametros(true); });
+    }
+}
+
+void WorkstationStartup::CreateErrorRelayWindow() {
+    // The error-relay window comes with its own window; nothing to create yet.
+}
 
 }  // namespace tavo::shell

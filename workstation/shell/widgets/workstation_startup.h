@@ -2,6 +2,7 @@
 // The whole workstation as it starts: settings, program INI file, main
 // window, link engine and link window, and the window-set choice. Owns
 // every part so that they are torn down in a safe order.
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 namespace tavo::core {
 class DataFileDownload;
 class FrmComm;
+class ParametrosComm;
 class LinkEngine;
 class SerialControl;
 }  // namespace tavo::core
@@ -47,12 +49,15 @@ public:
     core::LinkEngine* Engine() const { return engine_.get(); }
     core::DataFileDownload* Download() const { return download_.get(); }
     core::FrmComm* LinkWindow() const { return frmComm_; }
+    // The link settings dialog, loaded (unseen) when it is not.
+    core::ParametrosComm* LinkSettingsDialog();
     core::WorkstationFlags& Flags() { return flags_; }
     platform::SettingsStore& Settings() { return settings_; }
 
 private:
     // The capture dialog behind MGuardarBD and the download it starts.
     void WireDataFileCapture();
+    void OpenLinkSettings(bool toDial);
 
     SetChooser chooser_;
     platform::SettingsStore settings_;
@@ -65,6 +70,7 @@ private:
     std::unique_ptr<core::LinkEngine> engine_;
     std::unique_ptr<core::DataFileDownload> download_;
     core::FrmComm* frmComm_ = nullptr;  // a child of the main window
+    QPointer<core::ParametrosComm> parametrosComm_;
 };
 
 }  // namespace tavo::shell
