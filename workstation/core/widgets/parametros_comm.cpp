@@ -375,13 +375,14 @@ void ParametrosComm::closeEvent(QCloseEvent* event) {
 }
 
 bool ParametrosComm::eventFilter(QObject* watched, QEvent* event) {
-    // Seen once, where the key lands: a key a control leaves unused comes
-    // to its parent again.
-    QWidget* focus = QApplication::focusWidget();
-    const bool landing = watched == focus || (watched == this && (focus == nullptr || !isAncestorOf(focus)));
-    if (event->type() == QEvent::KeyPress && landing) {
+    if (event->type() == QEvent::KeyPress) {
+        // A key a control leaves unused comes to its parent again: seen once.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->text().isEmpty() || key->key() == Qt::Key_Escape) KeyTyped(key->text(), key->key() == Qt::Key_Escape);
+        const SeenKey seen{event, key->timestamp(), key->key(), key->text()};
+        if (!(seen == lastKey_)) {
+            lastKey_ = seen;
+            if (!key->text().isEmpty() || key->key() == Qt::Key_Escape) KeyTyped(key->text(), key->key() == Qt::Key_Escape);
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 // dialling, hang-up and the SIM PIN query. Modeless: polling goes on while
 // it is open.
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -112,6 +113,14 @@ private:
     bool changed_ = false;
     bool loading_ = false;
     std::string keyBuffer_;
+    struct SeenKey {
+        const void* event = nullptr;
+        unsigned long long timestamp = 0;
+        int key = 0;
+        QString text;
+        bool operator==(const SeenKey&) const = default;
+    };
+    SeenKey lastKey_;
 };
 
 }  // namespace tavo::core
