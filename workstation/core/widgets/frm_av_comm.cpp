@@ -26,23 +26,23 @@ FrmAvComm::FrmAvComm(LinkEngine& engine, platform::SettingsStore& store, QWidget
     : QDialog(parent), engine_(engine), store_(store) {
     setObjectName("FrmAvComm");
     setWindowTitle(QString::fromUtf8("Configuración RS232 avanzado"));
-    setFixedSize(Px(4680), Px(3390));
+    setFixedSize(Px(5040), Px(2820));
 
     FParaCom = new QGroupBox(QString::fromUtf8("Parámetros RS232"), this);
     FParaCom->setObjectName("FParaCom");
-    FParaCom->setGeometry(Px(120), Px(60), Px(3120), Px(1500));
+    FParaCom->setGeometry(Px(120), Px(60), Px(3420), Px(1500));
     auto row = [](QWidget* parent, const char* labelName, const char* caption, QLabel*& label, const char* boxName,
                   QLineEdit*& box, int top, QLabel** unit, const char* unitName) {
         label = new QLabel(QString::fromUtf8(caption), parent);
         label->setObjectName(labelName);
-        label->setGeometry(Px(120), top, Px(2040), Px(285));
+        label->setGeometry(Px(120), top, Px(2280), Px(285));
         box = new QLineEdit(parent);
         box->setObjectName(boxName);
-        box->setGeometry(Px(2160), top - Px(30), Px(600), Px(315));
+        box->setGeometry(Px(2430), top - Px(30), Px(600), Px(315));
         if (unit) {
             *unit = new QLabel("s", parent);
             (*unit)->setObjectName(unitName);
-            (*unit)->setGeometry(Px(2820), top, Px(200), Px(285));
+            (*unit)->setGeometry(Px(3090), top, Px(200), Px(285));
         }
     };
     row(FParaCom, "LblNumReint", "Número de reintentos", LblNumReint, "TxtNumReint", TxtNumReint, Px(420), nullptr,
@@ -51,14 +51,14 @@ FrmAvComm::FrmAvComm(LinkEngine& engine, platform::SettingsStore& store, QWidget
         Px(960), &LblSeg1, "LblSeg1");
     FLlamadaTel = new QGroupBox(QString::fromUtf8("Llamada teléfonica"), this);
     FLlamadaTel->setObjectName("FLlamadaTel");
-    FLlamadaTel->setGeometry(Px(120), Px(1680), Px(3120), Px(900));
+    FLlamadaTel->setGeometry(Px(120), Px(1680), Px(3420), Px(900));
     row(FLlamadaTel, "LblTimeout", "Tiempo de espera", LblTimeout, "TxtTimeout", TxtTimeout, Px(420), &LblSeg2,
         "LblSeg2");
 
     auto button = [this](const char* name, const char* caption, int top) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(name);
-        b->setGeometry(Px(3360), top, Px(1200), Px(375));
+        b->setGeometry(Px(3660), top, Px(1260), Px(375));
         return b;
     };
     bAceptar = button("bAceptar", "Aceptar", Px(120));

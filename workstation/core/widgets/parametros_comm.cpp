@@ -39,7 +39,7 @@ int Px(long twips) { return platform::TwipsToPixels(twips); }
 constexpr const char* kModemWord = "MODEM";
 constexpr long kModemHeightTwips = 5445;
 constexpr int kShortHeight = 248;
-constexpr int kWidth = 432;
+constexpr int kWidth = 460;
 
 const char* const kSpeeds[] = {"1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400", "56000", "57600", "115200"};
 const char* const kParities[] = {"Even", "Odd", "None"};
@@ -78,15 +78,15 @@ void ParametrosComm::BuildControls() {
 
     fraConnection = new QGroupBox(QString::fromUtf8("Preferencias de la conexión"), f);
     fraConnection->setObjectName("fraConnection");
-    fraConnection->setGeometry(184, 6, 238, 116);
+    fraConnection->setGeometry(184, 6, 266, 116);
     auto comboRow = [this](QLabel*& label, const char* labelName, const char* caption, QComboBox*& box,
                            const char* boxName, int top) {
         label = new QLabel(QString::fromUtf8(caption), fraConnection);
         label->setObjectName(labelName);
-        label->setGeometry(10, top + 3, 120, 20);
+        label->setGeometry(10, top + 3, 136, 20);
         box = new QComboBox(fraConnection);
         box->setObjectName(boxName);
-        box->setGeometry(134, top, 94, 24);
+        box->setGeometry(150, top, 106, 24);
     };
     comboRow(Label3, "Label3", "Bits de datos:", cboDataBits, "cboDataBits", 22);
     comboRow(Label4, "Label4", "Paridad:", cboParity, "cboParity", 52);
@@ -109,13 +109,13 @@ void ParametrosComm::BuildControls() {
     }
     Frame7 = new QGroupBox(QString::fromUtf8("&Eco"), f);
     Frame7->setObjectName("Frame7");
-    Frame7->setGeometry(184, 128, 238, 50);
+    Frame7->setGeometry(184, 128, 266, 50);
     const char* echoes[] = {"Desactivado", "Activado"};
     auto* echoGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         optEcho[i] = new QRadioButton(QString::fromUtf8(echoes[i]), Frame7);
         optEcho[i]->setObjectName(QString("optEcho(%1)").arg(i));
-        optEcho[i]->setGeometry(12 + 112 * i, 22, 108, 20);
+        optEcho[i]->setGeometry(12 + 124 * i, 22, 120, 20);
         echoGroup->addButton(optEcho[i], i);
         connect(optEcho[i], &QRadioButton::clicked, this, [this, i] {
             echoChoice_ = i == 1;
@@ -130,36 +130,36 @@ void ParametrosComm::BuildControls() {
         b->setGeometry(x, y, w, 28);
         return b;
     };
-    cmdOK = button("cmdOK", "Aceptar", 10, 212, 98);
-    cmdCancel = button("cmdCancel", "Cancelar", 114, 212, 98);
-    bAplicar = button("bAplicar", "Aplicar", 218, 212, 98);
-    bAvanzado = button("bAvanzado", "Avanzado", 322, 212, 100);
+    cmdOK = button("cmdOK", "Aceptar", 10, 212, 104);
+    cmdCancel = button("cmdCancel", "Cancelar", 122, 212, 104);
+    bAplicar = button("bAplicar", "Aplicar", 234, 212, 104);
+    bAvanzado = button("bAvanzado", "Avanzado", 346, 212, 104);
 
     ChkModem = new QCheckBox(QString::fromUtf8("Módem"), f);
     ChkModem->setObjectName("ChkModem");
     ChkModem->setGeometry(12, 250, 200, 20);
     FramParametreosModem = new QGroupBox(QString::fromUtf8("Parámetros del Módem"), f);
     FramParametreosModem->setObjectName("FramParametreosModem");
-    FramParametreosModem->setGeometry(10, 270, 412, 90);
+    FramParametreosModem->setGeometry(10, 270, 440, 90);
     QWidget* m = FramParametreosModem;
     LblCadenaInicializacionModem = new QLabel(QString::fromUtf8("Cadena de inicialización para el Módem"), m);
     LblCadenaInicializacionModem->setObjectName("LblCadenaInicializacionModem");
-    LblCadenaInicializacionModem->setGeometry(8, 18, 232, 20);
+    LblCadenaInicializacionModem->setGeometry(8, 18, 262, 20);
     TCadenaInicializacionModem = new QLineEdit(m);
     TCadenaInicializacionModem->setObjectName("TCadenaInicializacionModem");
-    TCadenaInicializacionModem->setGeometry(244, 16, 160, 22);
+    TCadenaInicializacionModem->setGeometry(272, 16, 160, 22);
     LblNumTelefono = new QLabel(QString::fromUtf8("Número de teléfono"), m);
     LblNumTelefono->setObjectName("LblNumTelefono");
-    LblNumTelefono->setGeometry(8, 42, 232, 20);
+    LblNumTelefono->setGeometry(8, 42, 262, 20);
     TNumTelefono = new QLineEdit(m);
     TNumTelefono->setObjectName("TNumTelefono");
-    TNumTelefono->setGeometry(244, 40, 160, 22);
+    TNumTelefono->setGeometry(272, 40, 160, 22);
     const char* kinds[] = {"Tonos", "Pulsos"};
     auto* kindGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         optTipoLlamada[i] = new QRadioButton(kinds[i], m);
         optTipoLlamada[i]->setObjectName(QString("optTipoLlamada(%1)").arg(i));
-        optTipoLlamada[i]->setGeometry(8 + 80 * i, 64, 76, 20);
+        optTipoLlamada[i]->setGeometry(8 + 84 * i, 64, i == 0 ? 84 : 96, 20);
         kindGroup->addButton(optTipoLlamada[i], i);
         connect(optTipoLlamada[i], &QRadioButton::clicked, this, [this, i] {
             tipoLlamada_ = i;
@@ -168,13 +168,13 @@ void ParametrosComm::BuildControls() {
     }
     bLlamar = new QPushButton("Llamar", m);
     bLlamar->setObjectName("bLlamar");
-    bLlamar->setGeometry(170, 62, 74, 24);
+    bLlamar->setGeometry(190, 62, 78, 24);
     bColgar = new QPushButton("Colgar", m);
     bColgar->setObjectName("bColgar");
-    bColgar->setGeometry(248, 62, 74, 24);
+    bColgar->setGeometry(272, 62, 82, 24);
     bPIN = new QPushButton("Enviar PIN", m);
     bPIN->setObjectName("bPIN");
-    bPIN->setGeometry(326, 62, 80, 24);
+    bPIN->setGeometry(358, 62, 78, 24);
 
     for (QComboBox* box : {cboPort, cboSpeed, cboDataBits, cboParity, cboStopBits}) {
         connect(box, &QComboBox::currentIndexChanged, this, &ParametrosComm::Choose);
