@@ -147,8 +147,4 @@ void WorkstationStartup::OpenLinkSettings(bool toDial) {
     }
 }
 
-void WorkstationStartup::CreateErrorRelayWindow() {
-    // The error-relay window comes with its own window; nothing to create yet.
-}
-
 }  // namespace tavo::shell
