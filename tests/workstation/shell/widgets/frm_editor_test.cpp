@@ -21,6 +21,7 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "tests/support/language_walk.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 
 namespace tavo::shell {
@@ -523,6 +524,9 @@ TEST(EditorLanguageTest, EveryShippedLanguageDressesTheWholeWindow) {
         EXPECT_EQ(e.LineText(), std::string(c.linePrefix) + " 1");
         EXPECT_GT(e.FramInforma()->height(), 0);
         EXPECT_GE(e.RTPRG()->y(), e.FramInforma()->geometry().bottom());
+        // The caption is the program's path, a value.
+        const testing_support::LanguageWalk walk(context.languagePath, {"FrmEditor"});
+        EXPECT_EQ(walk.Unkeyed(e), std::vector<std::string>{});
         const std::string png = "/tmp/h16_editor_" + std::string(c.file).substr(8, 2) + ".png";
         main.grab().save(QString::fromStdString(png));
     }
