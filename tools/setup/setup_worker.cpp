@@ -73,8 +73,13 @@ std::size_t SetupWorker::QueuedJobs() const {
 }
 
 // Callbacks travel by value: the dialog may run them after the worker is gone.
-void SetupWorker::Status(const char* key) {
+void SetupWorker::Status(const std::string& key) {
     if (host_.status) Post([status = host_.status, key] { status(key); });
+}
+
+ModemContext SetupWorker::Modem() {
+    return {link_, modem_, slash_, bridge_, *host_.settings, cancelDial_,
+            [this](const std::string& key) { Status(key); }, host_.modemPauseScale};
 }
 
 void SetupWorker::Post(std::function<void()> call) {
@@ -110,7 +115,8 @@ bool SetupWorker::PrepareLink(SetupJob job) {
         }
         if (link_.LinkIsOpen() && s.UsarModem && ownsModemLine_ && job != SetupJob::SimPin) {
             dialling_ = true;
-            modemLineUp_ = host_.dial && host_.dial(link_);
+            ModemContext modem = Modem();
+            modemLineUp_ = DialModem(modem);
             dialling_ = false;
         }
     }
@@ -136,12 +142,22 @@ bool SetupWorker::RunJob(SetupJob job) {
     case SetupJob::SetClock: return SetDeviceClock(c, slash_);
     case SetupJob::Restart: return RestartDevice(c, slash_);
     case SetupJob::HangUp: {
-        const bool ok = host_.hangUp && host_.hangUp(link_);
-        if (ok) modemLineUp_ = false;
-        return ok;
+        ModemContext modem = Modem();
+        HangUpModem(modem);
+        // From now on the tool dials itself, also after taking over the
+        // workstation's line.
+        modemLineUp_ = false;
+        ownsModemLine_ = true;
+        return true;
     }
-    case SetupJob::Erase: return host_.erase && host_.erase(link_, slash_);
-    case SetupJob::SimPin: return host_.enterSimPin && host_.enterSimPin(link_);
+    case SetupJob::Erase: {
+        ModemContext modem = Modem();
+        return EraseDevice(modem, host_.eraseKind ? host_.eraseKind->load() : std::uint8_t{0});
+    }
+    case SetupJob::SimPin: {
+        ModemContext modem = Modem();
+        return EnterSimPin(modem);
+    }
     }
     return false;
 }
@@ -179,7 +195,11 @@ void SetupWorker::Run() {
         }
         if (host_.jobResult) Post([result = host_.jobResult, next, ok] { result(next.page, next.job, ok); });
     }
-    if (modemLineUp_ && ownsModemLine_ && host_.hangUp) host_.hangUp(link_);
+    if (modemLineUp_ && ownsModemLine_) {
+        ModemContext modem = Modem();
+        HangUpModem(modem);
+        modemLineUp_ = false;
+    }
     if (link_.LinkIsOpen()) link_.LinkClose();
     running_ = false;
     if (host_.ended) Post(host_.ended);

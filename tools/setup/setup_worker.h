@@ -15,9 +15,11 @@
 
 #include "tools/common/control_rs.h"
 #include "tools/common/dollar_framer.h"
+#include "tools/common/modem_framer.h"
 #include "tools/common/gui_bridge.h"
 #include "tools/common/slash_framer.h"
 #include "tools/setup/device_operations.h"
+#include "tools/setup/modem_operations.h"
 #include "tools/setup/setup_settings.h"
 #include "tools/setup/setup_state.h"
 
@@ -54,11 +56,10 @@ struct SetupWorkerHost {
     std::function<void(const std::string& key)> status;
     // The worker has stopped: port closed, line hung up.
     std::function<void()> ended;
-    // The modem's steps; a tool without them cannot work through a modem.
-    std::function<bool(tools::ControlRS&)> dial;
-    std::function<bool(tools::ControlRS&)> hangUp;
-    std::function<bool(tools::ControlRS&)> enterSimPin;
-    std::function<bool(tools::ControlRS&, tools::TelegramFramer&)> erase;
+    // What the erase page chose (0-3).
+    std::atomic<std::uint8_t>* eraseKind = nullptr;
+    // Pauses of the modem steps are divided by this; tests shorten them.
+    int modemPauseScale = 1;
 };
 
 class SetupWorker {
@@ -90,6 +91,8 @@ public:
         ownsModemLine_ = owns;
     }
     std::size_t QueuedJobs() const;
+    // Stops a dialling in progress (the link page's hang-up while no line is up).
+    void CancelDial() { cancelDial_ = true; }
     std::atomic<bool>& StopFlag() { return stop_; }
 
 private:
@@ -101,13 +104,15 @@ private:
     bool PrepareLink(SetupJob job);
     bool RunJob(SetupJob job);
     void Post(std::function<void()> call);
-    void Status(const char* key);
+    void Status(const std::string& key);
+    ModemContext Modem();
 
     SetupWorkerHost host_;
     tools::GuiBridge* bridge_;
     tools::ControlRS link_;
     tools::DollarFramer dollar_;
     tools::SlashFramer slash_;
+    tools::ModemFramer modem_;
     int openPort_ = -1;
 
     mutable std::mutex mutex_;
@@ -122,6 +127,7 @@ private:
     std::atomic<bool> dialling_ {false};
     std::atomic<bool> modemLineUp_ {false};
     std::atomic<bool> ownsModemLine_ {true};
+    std::atomic<bool> cancelDial_ {false};
 };
 
 }  // namespace tavo::setup

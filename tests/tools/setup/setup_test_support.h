@@ -37,7 +37,16 @@ public:
             << "ControlRS.NoMoreProcess.->queue-full\r\n"
             << "ControlRS.NoPort.->no-port\r\n"
             << "ControlRS.MensError.NO_RESP.->no-reply\r\n"
-            << "Dlg1.FORMAT_DATE.->%d/%m/%Y\r\n";
+            << "Dlg1.FORMAT_DATE.->%d/%m/%Y\r\n"
+            << "ControlRS.MensError.NOMUNBER.->no-number\r\n"
+            << "ControlRS.MensError.NO_MODEM.->no-modem\r\n"
+            << "ControlRS.MensError.BUSY.->busy\r\n"
+            << "ControlRS.MensError.NO_LLAMA.->no-call\r\n"
+            << "ControlRS.MensError.REINTENTO.->again?\r\n"
+            << "CPIN.NoPin.->no-pin-needed\r\n"
+            << "CPIN.Ok.->pin-ok\r\n"
+            << "CPIN.Edit.Error.->pin-refused\r\n"
+            << "CPIN.SimPuk.->puk\r\n";
         loaded_ = tools::LoadLanguageFileFromPath(path_);
     }
     ~SetupMessages() {

@@ -1,0 +1,224 @@
+#include "tools/setup/modem_operations.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tools/common/language_table.h"
+
+namespace tavo::setup {
+namespace {
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+// Modem steps run with one send per command and without the link's own
+// messages; both come back on every way out.
+class QuietLink {
+public:
+    explicit QuietLink(tools::ControlRS& link) : link_(link), retries_(link.Retries) {
+        link_.Retries = 1;
+        link_.ShowErrors = 0;
+    }
+    ~QuietLink() { Restore(); }
+    void RestoreRetries() { link_.Retries = retries_; }
+    void Restore() {
+        link_.Retries = retries_;
+        link_.ShowErrors = 1;
+    }
+
+private:
+    tools::ControlRS& link_;
+    int retries_;
+};
+
+MsgAnswer Say(ModemContext& c, const std::string& text, MsgButtons buttons = MsgButtons::Ok,
+              MsgIcon icon = MsgIcon::None) {
+    platform::MessageRequest request {text, {}, buttons, icon};
+    return c.bridge ? c.bridge->Message(request) : platform::ShowMessage(text, {}, buttons, icon);
+}
+
+void Pause(const ModemContext& c, int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms / (c.pauseScale > 0 ? c.pauseScale : 1)));
+}
+
+void Status(ModemContext& c, const std::string& key) {
+    if (c.status) c.status(key);
+}
+
+bool Timed(ModemContext& c, const std::string& command, int seconds, const std::atomic<bool>* cancel) {
+    std::string reply;
+    return c.link.LinkTransactTimed(c.modem, command, reply, seconds, cancel);
+}
+
+bool Command(ModemContext& c, const std::string& command) {
+    std::string reply;
+    return c.link.LinkTransact(c.modem, command, reply);
+}
+
+// Leaves data mode ("+++") and hangs up; false when the modem does not
+// answer at all.
+bool EscapeAndHangUp(ModemContext& c, const std::atomic<bool>* cancel) {
+    if (Timed(c, "+++", 2, cancel)) {
+        Pause(c, 500);
+        return Timed(c, "ATH", 5, nullptr);
+    }
+    if (cancel && cancel->load()) return false;
+    return Timed(c, "ATH", 3, nullptr);
+}
+
+const char* CallFailureKey(bool answered, int index) {
+    if (answered) {
+        switch (index) {
+        case 3: return "ControlRS.MensError.NO_CARRIER.";
+        case 6: return "ControlRS.MensError.NO_DIALTONE.";
+        case 7: return "ControlRS.MensError.BUSY.";
+        case 8: return "ControlRS.MensError.NO_ANSWER.";
+        default: break;
+        }
+    }
+    return "ControlRS.MensError.NO_LLAMA.";
+}
+
+}  // namespace
+
+bool PlausiblePin(const std::string& pin) {
+    if (pin.size() < 4 || pin.size() > 8) return false;
+    for (char ch : pin) {
+        if (ch < '0' || ch > '9') return false;
+    }
+    return true;
+}
+
+bool DialModem(ModemContext& c) {
+    const std::string& number = c.settings.PhoneList[0];
+    if (number.empty()) {
+        Say(c, tools::LookupText("ControlRS.MensError.NOMUNBER."));
+        return false;
+    }
+    if (number.rfind("%%", 0) == 0) return true;
+    c.cancelDial = false;
+    QuietLink quiet(c.link);
+    const auto notConnected = [&] {
+        quiet.Restore();
+        Status(c, "Status.Ready.");
+        return false;
+    };
+    if (!c.settings.CadenaIni.empty()) {
+        Status(c, "Status.IniModem.");
+        if (!c.link.LinkSend(c.modem, c.settings.CadenaIni)) {
+            Say(c, tools::LookupText("ControlRS.MensError.TRANSMIT."));
+            return notConnected();
+        }
+    }
+    Status(c, "Status.DetectModem.");
+    if (!EscapeAndHangUp(c, &c.cancelDial)) {
+        if (!c.cancelDial) Say(c, tools::LookupText("ControlRS.MensError.NO_MODEM."));
+        return notConnected();
+    }
+    Status(c, "Status.Marcar.");
+    const std::string dial = std::string("ATD") + (c.settings.Tonos ? "T" : "P") + number;
+    for (;;) {
+        const bool answered = Timed(c, dial, static_cast<int>(c.settings.TimeoutLlamada / 1000), &c.cancelDial);
+        if (!answered && c.cancelDial) {
+            // A call that may still be ringing is ended, so a late CONNECT
+            // cannot leave a line up that the tool thinks is down.
+            Timed(c, "ATH", 3, nullptr);
+            return notConnected();
+        }
+        if (answered && c.modem.ModemResultIndex == 1) break;
+        const std::string question = tools::LookupText(CallFailureKey(answered, c.modem.ModemResultIndex)) + "\n" +
+                                     tools::LookupText("ControlRS.MensError.REINTENTO.");
+        if (Say(c, question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) {
+            if (!answered) Timed(c, "ATH", 3, nullptr);
+            return notConnected();
+        }
+    }
+    quiet.RestoreRetries();
+    Pause(c, 500);
+    std::string reply;
+    c.link.LinkTransact(c.slash, "10", reply);
+    quiet.Restore();
+    c.link.LinkPurge();
+    Status(c, "Status.Ready.");
+    return true;
+}
+
+bool HangUpModem(ModemContext& c) {
+    {
+        QuietLink quiet(c.link);
+        // The escape needs a quiet line before it.
+        Pause(c, 1500);
+        if (!EscapeAndHangUp(c, nullptr)) Say(c, tools::LookupText("ControlRS.MensError.NO_MODEM."));
+    }
+    c.link.LinkPurge();
+    return true;
+}
+
+bool EnterSimPin(ModemContext& c) {
+    QuietLink quiet(c.link);
+    const bool escaped = Command(c, "+++");
+    if (!Command(c, escaped ? "ATH" : "AT")) {
+        Say(c, tools::LookupText("ControlRS.MensError.NO_MODEM."));
+        return false;
+    }
+    if (!Command(c, "AT+CPIN?")) {
+        Say(c, tools::LookupText("ControlRS.MensError.NO_RESP."));
+        return false;
+    }
+    const SetupSettings& s = c.settings;
+    switch (c.modem.ModemResultIndex) {
+    case 10:
+        Say(c, tools::LookupText("CPIN.NoPin."), MsgButtons::Ok, MsgIcon::Information);
+        break;
+    case 11: {
+        const std::optional<std::string> pin = c.bridge ? c.bridge->AskSimPin() : std::nullopt;
+        if (!pin) break;
+        // Only digits go into the command: nothing the user typed can add
+        // another command to the modem's line.
+        if (!PlausiblePin(*pin)) {
+            Say(c, tools::LookupText("CPIN.Edit.Error."));
+            break;
+        }
+        c.link.LinkConfigure(s.Baudios, s.Paridad, s.Longitud, s.StopBits, 30000, -1);
+        c.link.LinkPurge();
+        const bool answered = Command(c, "AT+CPIN=" + *pin);
+        const int index = c.modem.ModemResultIndex;
+        if (!answered) Say(c, tools::LookupText("ControlRS.MensError.NO_RESP."));
+        c.link.LinkConfigure(s.Baudios, s.Paridad, s.Longitud, s.StopBits, s.TimeoutRS, -1);
+        c.link.LinkPurge();
+        if (!answered) return false;
+        if (index == 0)
+            Say(c, tools::LookupText("CPIN.Ok."), MsgButtons::Ok, MsgIcon::Information);
+        else
+            Say(c, tools::LookupText("CPIN.Edit.Error."));
+        break;
+    }
+    case 12:
+        Say(c, tools::LookupText("CPIN.SimPuk."));
+        break;
+    default:
+        Say(c, tools::LookupText("CPIN.NoReconoce."));
+        break;
+    }
+    return true;
+}
+
+bool EraseDevice(ModemContext& c, std::uint8_t kind) {
+    char code[8];
+    std::snprintf(code, sizeof code, "91%02X", kind);
+    Status(c, std::string("Status.BorrarRAM.") + code + ".");
+    const SetupSettings& s = c.settings;
+    // Erasing takes the controller a while before it answers.
+    c.link.LinkConfigure(s.Baudios, s.Paridad, s.Longitud, s.StopBits, s.TimeoutRS + 10000, -1);
+    c.link.LinkPurge();
+    std::string reply;
+    bool ok = c.link.LinkTransact(c.slash, code, reply) && reply.substr(0, 2) != "FF";
+    if (ok) ok = c.link.LinkSend(c.slash, "1100");
+    c.link.LinkConfigure(s.Baudios, s.Paridad, s.Longitud, s.StopBits, s.TimeoutRS, -1);
+    c.link.LinkPurge();
+    return ok;
+}
+
+}  // namespace tavo::setup
