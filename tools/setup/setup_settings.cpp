@@ -1,5 +1,6 @@
 #include "tools/setup/setup_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -106,6 +107,28 @@ TakeOver TakeOverWorkstation(const WorkstationLink& from, SetupSettings& s) {
     for (std::size_t i = kPhoneListSize - 1; i > 0; --i) s.PhoneList[i] = s.PhoneList[i - 1];
     s.PhoneList[0] = from.numModem.size() > 4 ? from.numModem.substr(4) : std::string();
     return result;
+}
+
+std::optional<std::uint8_t> ParsePeripheralNumber(const std::string& typed) {
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    const std::string digits = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    long value = 0;
+    if (digits.find_first_not_of("0123456789") != std::string::npos || !Number(digits, value) ||
+        value > 99)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+void TakePhoneNumber(SetupSettings& settings, const std::string& typed) {
+    auto& list = settings.PhoneList;
+    const auto first = typed.find_first_not_of(' ');
+    const std::string number =
+        first == std::string::npos ? list[0] : typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    auto found = std::find(list.begin(), list.end(), number);
+    if (found == list.end()) found = list.end() - 1;
+    std::rotate(list.begin(), found, found + 1);
+    list[0] = number;
 }
 
 }  // namespace tavo::setup

@@ -3,6 +3,7 @@
 // under "Settings", and taken from the workstation when it started the tool.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/settings_store.h"
@@ -51,5 +52,15 @@ struct TakeOver {
     bool ownsModemLine = true;
 };
 TakeOver TakeOverWorkstation(const WorkstationLink& from, SetupSettings& settings);
+
+// A peripheral number as typed: digits only, blanks around allowed, 0-99.
+std::optional<std::uint8_t> ParsePeripheralNumber(const std::string& typed);
+
+// Puts the number typed (or, when blank, the first of the list) at the top
+// of the list; its old place goes, or the last entry when it was not there.
+void TakePhoneNumber(SetupSettings& settings, const std::string& typed);
+
+// The baud rates the link page offers.
+inline constexpr std::uint32_t kBaudRates[] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
 
 }  // namespace tavo::setup

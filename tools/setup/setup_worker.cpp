@@ -77,6 +77,10 @@ void SetupWorker::Status(const std::string& key) {
     if (host_.status) Post([status = host_.status, key] { status(key); });
 }
 
+void SetupWorker::LineChanged() {
+    if (host_.lineChanged) Post(host_.lineChanged);
+}
+
 ModemContext SetupWorker::Modem() {
     return {link_, modem_, slash_, bridge_, *host_.settings, cancelDial_,
             [this](const std::string& key) { Status(key); }, host_.modemPauseScale};
@@ -115,10 +119,12 @@ bool SetupWorker::PrepareLink(SetupJob job) {
         }
         if (link_.LinkIsOpen() && s.UsarModem && ownsModemLine_ && job != SetupJob::SimPin) {
             dialling_ = true;
+            LineChanged();
             ModemContext modem = Modem();
             modemLineUp_ = DialModem(modem);
             dialling_ = false;
         }
+        LineChanged();
     }
     if (!link_.LinkIsOpen()) return false;
     return !(s.UsarModem && !modemLineUp_ && job != SetupJob::SimPin);

@@ -56,6 +56,9 @@ struct SetupWorkerHost {
     std::function<void(const std::string& key)> status;
     // The worker has stopped: port closed, line hung up.
     std::function<void()> ended;
+    // The line's state changed (dialling began or ended, hung up): the link
+    // page greys or frees its controls.
+    std::function<void()> lineChanged;
     // What the erase page chose (0-3).
     std::atomic<std::uint8_t>* eraseKind = nullptr;
     // Pauses of the modem steps are divided by this; tests shorten them.
@@ -106,6 +109,7 @@ private:
     void Post(std::function<void()> call);
     void Status(const std::string& key);
     ModemContext Modem();
+    void LineChanged();
 
     SetupWorkerHost host_;
     tools::GuiBridge* bridge_;

@@ -54,3 +54,29 @@ TEST(SetupSettings, ParityLettersAndUnreadableTexts) {
 
 }  // namespace
 }  // namespace tavo::setup
+
+namespace tavo::setup {
+namespace {
+
+TEST(SetupSettings, PeripheralNumbersAsTyped) {
+    EXPECT_EQ(ParsePeripheralNumber("007"), std::optional<std::uint8_t>(7));
+    EXPECT_EQ(ParsePeripheralNumber("  99 "), std::optional<std::uint8_t>(99));
+    EXPECT_EQ(ParsePeripheralNumber("0"), std::optional<std::uint8_t>(0));
+    EXPECT_EQ(ParsePeripheralNumber("0007"), std::optional<std::uint8_t>(7));
+    for (const char* bad : {"", "   ", "100", "150", "7a", "-1", "+5", "99999999999999999999"}) EXPECT_FALSE(ParsePeripheralNumber(bad)) << bad;
+}
+
+TEST(SetupSettings, ATypedNumberMovesToTheTopWithoutDuplicates) {
+    SetupSettings s;
+    s.PhoneList = {"1", "2", "555", "4", "5", "6", "7", "8", "9", "10"};
+    TakePhoneNumber(s, " 555 ");
+    EXPECT_EQ(s.PhoneList, (std::array<std::string, 10>{"555", "1", "2", "4", "5", "6", "7", "8", "9", "10"}));
+    TakePhoneNumber(s, "777");
+    EXPECT_EQ(s.PhoneList, (std::array<std::string, 10>{"777", "555", "1", "2", "4", "5", "6", "7", "8", "9"}));
+    TakePhoneNumber(s, "");
+    EXPECT_EQ(s.PhoneList[0], "777");
+    EXPECT_EQ(s.PhoneList[1], "555");
+}
+
+}  // namespace
+}  // namespace tavo::setup

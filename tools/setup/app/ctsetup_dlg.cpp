@@ -16,6 +16,7 @@
 #include "tools/common/language_table.h"
 #include "tools/common/widgets/cabout_dlg.h"
 #include "tools/common/widgets/language_text.h"
+#include "tools/setup/app/link_page.h"
 #include "tools/setup/app/setup_pages.h"
 #include "tools/setup/app/tset_pictures.h"
 #include "tools/setup/setup_cache.h"
@@ -85,7 +86,7 @@ CTSetupDlg::CTSetupDlg(platform::SettingsStore& settings, platform::SharedStateL
     ok->setObjectName("IDOK");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     stack_ = new QStackedWidget(this);
-    stack_->setFixedSize(380, 340);
+    stack_->setMinimumSize(380, 340);
     status_ = new QLabel(this);
     status_->setObjectName("1139");
     auto* line = new QFrame(this);
@@ -104,12 +105,6 @@ CTSetupDlg::CTSetupDlg(platform::SettingsStore& settings, platform::SharedStateL
     layout->addWidget(status_);
     SetStatusText("Status.Ready.");
 
-    BuildOperationTree();
-    pages_ = MakeSetupPages(this, settings, commandLineFile_);
-    for (SetupPage* page : pages_) stack_->addWidget(page);
-    connect(tree_, &QTreeWidget::currentItemChanged, this, &CTSetupDlg::OnSelectionChanged);
-    SelectPage(0);
-
     SetupWorkerHost host;
     host.settings = &Settings;
     host.state = &Setup;
@@ -117,6 +112,8 @@ CTSetupDlg::CTSetupDlg(platform::SettingsStore& settings, platform::SharedStateL
     host.resetKind = &ResetKind;
     host.readLiteralsWanted = &ReadLiteralsWanted;
     host.readDescriptionsWanted = &ReadDescriptionsWanted;
+    host.eraseKind = &EraseKind;
+    host.lineChanged = [this] { static_cast<LinkPage*>(Page(10))->RefreshLinkPage(); };
     host.jobResult = [this](int page, SetupJob job, bool jobOk) { OnJobResult(page, job, jobOk); };
     host.status = [this](const std::string& key) { SetStatusText(key); };
     host.ended = [this] {
@@ -125,6 +122,12 @@ CTSetupDlg::CTSetupDlg(platform::SettingsStore& settings, platform::SharedStateL
     };
     worker_ = std::make_unique<SetupWorker>(std::move(host), bridge_.get());
     worker_->SetModemLine(modemLine_.modemLineUp, modemLine_.ownsModemLine);
+    BuildOperationTree();
+    pages_ = MakeSetupPages(this, settings, commandLineFile_);
+    for (SetupPage* page : pages_) stack_->addWidget(page);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, &CTSetupDlg::OnSelectionChanged);
+    SelectPage(0);
+
     if (!worker_->Start()) {
         platform::ShowMessage(tools::LookupText("CTSetupDlg.Inicicar.NO_HILO."), {}, platform::MsgButtons::Ok,
                               platform::MsgIcon::Exclamation);

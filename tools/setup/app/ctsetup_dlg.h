@@ -41,7 +41,7 @@ public:
     SetupState Setup;
     std::string CacheFolder;
     std::atomic<std::uint8_t> ResetKind {0};
-    std::uint8_t EraseKind = 0;
+    std::atomic<std::uint8_t> EraseKind {0};
     std::atomic<bool> ReadLiteralsWanted {false};
     std::atomic<bool> ReadDescriptionsWanted {false};
     bool LinkSettingsChanged = false;

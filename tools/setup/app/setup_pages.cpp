@@ -13,6 +13,7 @@
 #include "tools/setup/app/ctsetup_dlg.h"
 #include "tools/setup/app/device_pages.h"
 #include "tools/setup/app/file_pages.h"
+#include "tools/setup/app/link_page.h"
 #include "tools/setup/setup_files.h"
 
 namespace tavo::setup {
@@ -95,8 +96,8 @@ std::array<SetupPage*, 12> MakeSetupPages(CTSetupDlg* dialog, platform::Settings
         new VersionPage(dialog),
         new ClockPage(dialog),
         new ResetPage(dialog),
-        new TextPage(dialog, 10, "Dlg10", "Arbol.Config.", "1037"),
-        new TextPage(dialog, 11, "Dlg11", "Arbol.Borrar.", "1037"),
+        new LinkPage(dialog),
+        new ErasePage(dialog),
     };
 }
 

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "tests/shared_state/isolated_state.h"
 #include "tests/support/event_loop_wait.h"
 #include "tools/common/language_table.h"
+#include "tools/setup/app/link_page.h"
 #include "tools/setup/app/setup_pages.h"
 
 namespace tavo::setup {
@@ -68,6 +71,10 @@ protected:
     CTSetupDlg& Open(short monitor, const std::string& file = {}) {
         dialog_.reset();
         workstation_.SetTavoVisual(monitor);
+        // Alone, the tool uses its stored settings: COM3 and the controller.
+        platform::SettingsStore stored("TSET");
+        if (!stored.HasValue("Settings", "Puerto")) stored.SetInt("Settings", "Puerto", 2);
+        stored.SetInt("Settings", "NumPerif", kPeripheral);
         workstation_.SetCfgRS("COM3,05,9600,N,8,1,0");
         workstation_.SetAvzRS("2,1,60");
         store_ = std::make_unique<platform::SettingsStore>("TSET");
@@ -178,6 +185,76 @@ TEST_F(CTSetupDlgTest, WritingWithoutASetupAndSavingWithoutANameAreRefused) {
     Find<QComboBox>(4, "1054")->setEditText("");
     Find<QPushButton>(4, "1056")->click();
     EXPECT_EQ(shown_, std::vector<std::string>{tools::LookupText("Dlg4.Error.NoNombre.")});
+}
+
+TEST_F(CTSetupDlgTest, LinkPageChangesTheSettingsAndTheWorkerTakesThemAtThePageSwitch) {
+    platform::SettingsStore("TSET").SetInt("Settings", "Baudios", 28800);
+    platform::SettingsStore("TSET").SetInt("Settings", "Puerto", 0);
+    Open(0);
+    dialog_->SelectPage(10);
+    auto* baud = Find<QComboBox>(10, "1008");
+    EXPECT_EQ(baud->currentText(), "9600");
+    EXPECT_EQ(dialog_->Settings.Baudios, 28800u);
+
+    // A wrong peripheral is refused and the page keeps it; 007 is 7.
+    auto* peripheral = Find<QLineEdit>(10, "1006");
+    peripheral->setText("150");
+    dialog_->SelectPage(2);
+    EXPECT_EQ(shown_, std::vector<std::string>{tools::LookupText("Dlg10.Error.NumPerif.")});
+    ASSERT_TRUE(WaitUntil([&] { return dialog_->Page(10)->isVisible(); }));
+    EXPECT_EQ(dialog_->Settings.NumPerif, kPeripheral);
+    peripheral->setText("005");
+    dialog_->SelectPage(2);
+    EXPECT_EQ(dialog_->Settings.NumPerif, 5);
+    EXPECT_EQ(peripheral->text(), "5");
+
+    // COM 3 chosen: the next job reaches the simulator there.
+    dialog_->SelectPage(10);
+    auto* port = Find<QComboBox>(10, "1012");
+    port->setCurrentIndex(2);
+    emit port->activated(2);
+    dialog_->SelectPage(7);
+    Click(7, "1076");
+    ASSERT_TRUE(WaitUntil([&] { return Find<QLabel>(7, "1047")->text() == "1.2"; }));
+    EXPECT_EQ(dialog_->Settings.Puerto, 2);
+}
+
+TEST_F(CTSetupDlgTest, AdvancedSettingsTakeSecondsAndCancelKeepsThem) {
+    Open(0);
+    dialog_->SelectPage(10);
+    auto* page = static_cast<LinkPage*>(dialog_->Page(10));
+    const auto run = [&](const char* reply, bool ok) {
+        QTimer::singleShot(50, [&, reply, ok] {
+            auto* advanced = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(advanced, nullptr);
+            advanced->findChild<QLineEdit*>("1042")->setText(reply);
+            advanced->grab().save("/tmp/tset_avanzado.png");
+            if (ok)
+                advanced->findChild<QPushButton*>("IDOK")->click();
+            else
+                advanced->reject();
+        });
+        page->Advanced();
+    };
+    run("2.5", true);
+    EXPECT_EQ(dialog_->Settings.TimeoutRS, 2500u);
+    run("7", false);
+    EXPECT_EQ(dialog_->Settings.TimeoutRS, 2500u);
+}
+
+TEST_F(CTSetupDlgTest, EraseAndRestartReachTheController) {
+    Open(0);
+    dialog_->SelectPage(11);
+    Find<QRadioButton>(11, "1110")->setChecked(true);
+    answer_ = platform::MsgAnswer::Ok;
+    Click(11, "1106");
+    ASSERT_TRUE(WaitUntil([&] { return !shown_.empty(); }, 10000));
+    EXPECT_EQ(shown_, std::vector<std::string>{tools::LookupText("Dlg11.Ok.")});
+    int erased = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        sim_.WithController(kPeripheral, [&](simulator::Controller& c) { erased = c.LastErase(); });
+        return erased == 3;
+    }));
 }
 
 TEST_F(CTSetupDlgTest, EveryPageInEachLanguage) {
