@@ -1,6 +1,12 @@
-# Warnings are errors in our own code; Qt and system headers come in as
-# system includes through their imported targets, so they stay out of this.
-set(TAVO_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# Our own code is built with the usual warnings; Qt and system headers come
+# in as system includes through their imported targets, so they stay out of
+# this. Our scripts and CI make the warnings errors; a packager's build with
+# another compiler or optimisation level is not stopped by a new warning.
+set(TAVO_WARNINGS -Wall -Wextra)
+if(TAVO_WERROR)
+  list(APPEND TAVO_WARNINGS -Werror)
+endif()
+list(APPEND TAVO_WARNINGS -Wno-missing-field-initializers)
 
 if(TAVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -51,4 +57,21 @@ function(tavo_test name)
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tavo_install_program(target): the program goes into the program folder,
+# beside libTavoDll.so and the data it reads from its own folder, and gets a
+# link in the prefix's bin/. The link is followed to find the program folder
+# (/proc/self/exe names the real file), so a program started through it finds
+# its data as in the build tree.
+function(tavo_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${TAVO_INSTALL_PROGRAM_DIR})
+  file(RELATIVE_PATH link_folder
+       ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+       ${CMAKE_INSTALL_PREFIX}/${TAVO_INSTALL_PROGRAM_DIR})
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    message(STATUS \"Installing: \${link}\")
+    file(CREATE_LINK \"${link_folder}/$<TARGET_FILE_NAME:${target}>\" \"\${link}\" SYMBOLIC)")
 endfunction()

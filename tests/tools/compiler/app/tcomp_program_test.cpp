@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -179,6 +180,40 @@ TEST_F(TcompProgramTest, ARenamedCopyReadsTheSettingsOfItsOwnName) {
     ASSERT_TRUE(WaitFor([&object] { return ReadBytes(object) == testing::GoodProgramObject(); }));
     const std::string listing = ReadBytes(scratch_.SourceFolder() / "LAMP.lst");
     EXPECT_EQ(listing.rfind("\fLAMP.PRG\r\nCompiler TAVO Version 1.00", 0), 0u) << listing;
+}
+
+// A packager's installation: the build installed into a prefix of its own,
+// TCOMP started through its link in bin/, the examples as installed.
+TEST_F(TcompProgramTest, InstalledTreeCompilesEveryShippedExample) {
+    const fs::path prefix = scratch_.Root() / "prefix";
+    {
+        Program install(CMAKE_COMMAND_PATH, {"--install", TAVO_BUILD_DIR, "--prefix", prefix.string()}, {});
+        ASSERT_TRUE(install.Started());
+        ASSERT_TRUE(WaitFor([&install] { return !install.Running(); }));
+        ASSERT_TRUE(WIFEXITED(install.ExitStatus()) && WEXITSTATUS(install.ExitStatus()) == 0);
+    }
+    const fs::path tcomp = prefix / INSTALLED_BIN_DIR / "TCOMP";
+    ASSERT_TRUE(fs::is_symlink(tcomp));
+    fs::remove_all(scratch_.ConfigHome());
+    fs::copy(prefix / INSTALLED_EXAMPLES_DIR, scratch_.SourceFolder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::size_t compiled = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch_.SourceFolder())) {
+        if (entry.path().extension() != ".prg") continue;
+        workstation_.SetTComp(9);
+        workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+        Program run(tcomp, {entry.path().string()}, Environment());
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(WaitFor([&run] { return !run.Running(); })) << entry.path() << " did not compile";
+        EXPECT_EQ(workstation_.GetTComp(), kResultOk) << entry.path();
+        fs::path object = entry.path();
+        EXPECT_TRUE(ReadBytes(object.replace_extension(".obj")).starts_with("TAVO")) << entry.path();
+        ++compiled;
+    }
+    const auto shipped = std::count_if(fs::directory_iterator(testing::DataFolder() / "examples"), {},
+                                       [](const fs::directory_entry& e) { return e.path().extension() == ".prg"; });
+    EXPECT_EQ(compiled, static_cast<std::size_t>(shipped));
+    EXPECT_GT(compiled, 0u);
 }
 
 }  // namespace
