@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -63,6 +64,16 @@ std::string WriteTarget(const std::string& path) {
     return target;
 }
 
+// Checked twice: by name, so that a FIFO or a device is never opened at all,
+// and on the opened file, in case the name was swapped in between. The open
+// cannot block: a FIFO that appeared meanwhile opens at once without a writer.
+Result CheckRegular(const std::string& path, const struct stat& info, std::size_t maxBytes) {
+    if (S_ISDIR(info.st_mode)) return SystemFailure("Cannot read", path, EISDIR);
+    if (!S_ISREG(info.st_mode)) return Result::Fail("Cannot read " + path + ": not a regular file", EINVAL, path);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return SystemFailure("Cannot read", path, EFBIG);
+    return Result::Ok();
+}
+
 }  // namespace
 
 Result ReplaceFileAtomic(const std::string& requestedPath, const FileFiller& fill) {
@@ -99,25 +110,33 @@ Result WriteFileAtomic(const std::string& requestedPath, std::string_view bytes)
 
 Result WriteToDescriptor(int fd, std::string_view bytes, const std::string& path) { return WriteAll(fd, bytes, path); }
 
-Result ReadWholeFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return SystemFailure("Cannot read", path, errno);
+    if (Result kind = CheckRegular(path, info, maxBytes); !kind) return kind;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return SystemFailure("Cannot read", path, errno);
+    Result result = ::fstat(fd, &info) == 0 ? CheckRegular(path, info, maxBytes) : SystemFailure("Cannot read", path, errno);
     std::string content;
+    if (result) content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
-    for (;;) {
+    while (result) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return SystemFailure("Cannot read", path, error);
+            if (errno != EINTR) result = SystemFailure("Cannot read", path, errno);
+            continue;
         }
-        content.append(buffer, static_cast<std::size_t>(n));
+        // A file still growing while it is read stops at the limit too.
+        if (content.size() + static_cast<std::size_t>(n) > maxBytes) {
+            result = SystemFailure("Cannot read", path, EFBIG);
+        } else {
+            content.append(buffer, static_cast<std::size_t>(n));
+        }
     }
     ::close(fd);
-    bytes = std::move(content);
-    return Result::Ok();
+    if (result) bytes = std::move(content);
+    return result;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -98,7 +98,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
 Result IniFile::Load() {
     std::string text;
-    const Result read = ReadWholeFile(path_, text);
+    const Result read = ReadWholeFile(path_, text, kSettingsFileLimit);
     if (!read) {
         if (read.errorNumber != ENOENT) return read;
         text.clear();

@@ -46,7 +46,7 @@ TEST_F(AtomicFileTest, WritesBytesUnchangedAndReadsThemBack) {
     const std::string bytes = "[General]\r\nLast=C:\\PRG\\\xE9t\xE9.prg\r\n" + std::string("\0\xFF", 2);
     ASSERT_TRUE(WriteFileAtomic(PathOf("a.ini"), bytes));
     std::string read;
-    ASSERT_TRUE(ReadWholeFile(PathOf("a.ini"), read));
+    ASSERT_TRUE(ReadWholeFile(PathOf("a.ini"), read, kSettingsFileLimit));
     EXPECT_EQ(read, bytes);
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.ini"});
 }
@@ -123,11 +123,48 @@ TEST_F(AtomicFileTest, WriteFailingHalfwayLeavesTheOldFileWhole) {
 
 TEST_F(AtomicFileTest, ReadingAMissingFileFailsWithItsNameAndTheSystemCode) {
     std::string bytes = "untouched";
-    const Result r = ReadWholeFile(PathOf("missing.ini"), bytes);
+    const Result r = ReadWholeFile(PathOf("missing.ini"), bytes, kSettingsFileLimit);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.errorNumber, ENOENT);
     EXPECT_NE(r.key.find(PathOf("missing.ini")), std::string::npos);
     EXPECT_EQ(bytes, "untouched");
+}
+
+// Every reader of the system's files goes through here: what is not a
+// regular file of a sane size is refused at once, never waited on or read.
+TEST_F(AtomicFileTest, ReadsOnlyRegularFilesUpToTheLimit) {
+    constexpr std::size_t kLimit = 10;
+    ASSERT_TRUE(WriteFileAtomic(PathOf("full"), std::string(kLimit, 'x')));
+    ASSERT_TRUE(WriteFileAtomic(PathOf("over"), std::string(kLimit + 1, 'x')));
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);  // no writer: a plain open would wait for ever
+    fs::create_directory(PathOf("folder"));
+    fs::create_symlink(PathOf("full"), PathOf("link-to-full"));
+    fs::create_symlink(PathOf("fifo"), PathOf("link-to-fifo"));
+    struct Case {
+        std::string path;
+        bool ok;
+        int errorNumber;
+    };
+    const Case cases[] = {
+        {PathOf("full"), true, 0},
+        {PathOf("link-to-full"), true, 0},
+        {PathOf("over"), false, EFBIG},
+        {PathOf("folder"), false, EISDIR},
+        {PathOf("fifo"), false, EINVAL},
+        {PathOf("link-to-fifo"), false, EINVAL},
+        {"/dev/zero", false, EINVAL},
+        {"/dev/null", false, EINVAL},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "untouched";
+        const Result r = ReadWholeFile(c.path, bytes, kLimit);
+        EXPECT_EQ(static_cast<bool>(r), c.ok) << c.path;
+        EXPECT_EQ(r.errorNumber, c.errorNumber) << c.path;
+        EXPECT_EQ(bytes, c.ok ? std::string(kLimit, 'x') : "untouched") << c.path;
+        if (!c.ok) {
+            EXPECT_NE(r.key.find(c.path), std::string::npos) << r.key;
+        }
+    }
 }
 
 TEST(SplitLines, SplitsAtCrLfOrLf) {

@@ -56,7 +56,7 @@ public:
     std::string SystemFile(const std::string& name) const { return (dir_ / name).string(); }
     std::string Bytes(const std::string& name) const {
         std::string bytes;
-        platform::ReadWholeFile(SystemFile(name), bytes);
+        platform::ReadWholeFile(SystemFile(name), bytes, platform::kSettingsFileLimit);
         return bytes;
     }
     void Write(const std::string& name, const std::string& bytes) { platform::WriteFileAtomic(SystemFile(name), bytes); }
@@ -64,7 +64,7 @@ public:
     // The installation data as the build copies it beside the programs.
     static std::string Shipped(const std::string& name) {
         std::string bytes;
-        platform::ReadWholeFile(platform::JoinPath(platform::ProgramFolder(), name), bytes);
+        platform::ReadWholeFile(platform::JoinPath(platform::ProgramFolder(), name), bytes, platform::kSettingsFileLimit);
         return bytes;
     }
 

@@ -61,7 +61,7 @@ bool LoadLanguageFileFromPath(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
     std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes)) return false;
+    if (!platform::ReadWholeFile(path, bytes, platform::kDefinitionFileLimit)) return false;
     // Read whole before the table changes, so a file that fails half-way
     // never leaves a table with half its texts.
     LanguageTable() = platform::SplitLines(bytes);

@@ -143,7 +143,7 @@ std::optional<Phase> Compiler::OnOpenSource() {
 
     const std::string fileName(FileNameOf(sourcePath_));
     std::string bytes;
-    if (!platform::ReadWholeFile(sourcePath_, bytes)) {
+    if (!platform::ReadWholeFile(sourcePath_, bytes, platform::kSourceFileLimit)) {
         return CancelWithMessage(
             platform::FormatChecked(Text("CTCompDlg.MensError.FILE_NOT_FOUND."), {platform::FileNameText(fileName)}),
             true);
@@ -208,7 +208,7 @@ std::optional<Phase> Compiler::OnExpandIncludes() {
             }
         }
         std::string bytes;
-        if (!platform::ReadWholeFile(path, bytes)) {
+        if (!platform::ReadWholeFile(path, bytes, platform::kSourceFileLimit)) {
             const std::string text = platform::FormatChecked(Text("CTCompDlg.MensError.FILE_NOT_FOUND."),
                                                              {split.operand1});
             ShowWarning(text);
@@ -271,7 +271,7 @@ std::optional<Phase> Compiler::OnLoadModelDefinition() {
                                                 platform::NativePath(platform::FileSystemName(entry.definitionFileName)));
     const std::string& installError = Text("CTCompDlg.Inicicar.INSTALL_ERROR.");
     std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes)) {
+    if (!platform::ReadWholeFile(path, bytes, platform::kDefinitionFileLimit)) {
         platform::ShowMessage(installError, {}, platform::MsgButtons::Ok, platform::MsgIcon::Information);
         return CancelCompile();
     }

@@ -61,7 +61,7 @@ QObject* FindNamed(QObject& parent, const std::string& name) { return parent.fin
 
 // A missing file carries the error number the windows report as "file not found".
 platform::Result ReadLanguageFile(const std::string& path, std::string& bytes) {
-    platform::Result read = platform::ReadWholeFile(path, bytes);
+    platform::Result read = platform::ReadWholeFile(path, bytes, platform::kDefinitionFileLimit);
     if (!read && read.errorNumber == ENOENT) read.errorNumber = kErrFileNotFound;
     return read;
 }

@@ -90,7 +90,7 @@ struct HeaderTarget {
 platform::Result ReadSections(const std::string& path, const std::vector<HeaderTarget>& table,
                               const std::function<void(const std::string& header, const std::string& value)>& after) {
     std::string text;
-    platform::Result read = platform::ReadWholeFile(path, text);
+    platform::Result read = platform::ReadWholeFile(path, text, platform::kSettingsFileLimit);
     if (!read) {
         platform::ShowMessage(MessageLabels::Shared().Text("LblDDCII"));
         return read;
@@ -141,7 +141,7 @@ MemoryMapFile::MemoryMapFile(std::string path) : path_(std::move(path)) {}
 
 std::vector<std::string> MemoryMapFile::FileLines() const {
     std::string text;
-    if (!platform::ReadWholeFile(path_, text)) return {};
+    if (!platform::ReadWholeFile(path_, text, platform::kSettingsFileLimit)) return {};
     return platform::SplitLines(text);
 }
 

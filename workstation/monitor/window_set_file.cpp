@@ -88,7 +88,7 @@ std::vector<std::string> WithoutSet(const std::vector<std::string>& lines, std::
 
 platform::Result ReadSetFile(const std::string& path, std::vector<std::string>& lines, bool missingIsEmpty) {
     std::string bytes;
-    platform::Result read = platform::ReadWholeFile(path, bytes);
+    platform::Result read = platform::ReadWholeFile(path, bytes, platform::kSettingsFileLimit);
     if (!read) {
         lines.clear();
         if (read.errorNumber == ENOENT) {

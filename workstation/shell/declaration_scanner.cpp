@@ -99,7 +99,7 @@ ScanReport ScanDeclarations(const std::string& programText, EtiquetasPRG& tables
 
 ScanReport LlegeixEtiquetesPRG(const std::string& path, EtiquetasPRG& tables) {
     std::string text;
-    const platform::Result read = platform::ReadWholeFile(path, text);
+    const platform::Result read = platform::ReadWholeFile(path, text, platform::kSourceFileLimit);
     if (!read) {
         tables.Reset(1);
         ScanReport report;

@@ -16,7 +16,7 @@ platform::Result InstallMissingData(const std::string& from, const std::string& 
         struct stat info {};
         if (::stat(target.c_str(), &info) == 0) continue;
         std::string bytes;
-        platform::Result result = platform::ReadWholeFile(platform::JoinPath(from, name), bytes);
+        platform::Result result = platform::ReadWholeFile(platform::JoinPath(from, name), bytes, platform::kSettingsFileLimit);
         if (result) result = platform::WriteFileAtomic(target, bytes);
         if (!result) return result;
     }

@@ -79,13 +79,13 @@ std::string ToPaneText(const std::string& fileBytes) {
 
 platform::Result MakeBackup(const std::string& program) {
     std::string bytes;
-    if (platform::Result read = platform::ReadWholeFile(program, bytes); !read) return read;
+    if (platform::Result read = platform::ReadWholeFile(program, bytes, platform::kSourceFileLimit); !read) return read;
     return platform::WriteFileAtomic(BackupPath(program), bytes);
 }
 
 platform::Result ReadProgram(const std::string& path, std::string& paneText) {
     std::string bytes;
-    if (platform::Result read = platform::ReadWholeFile(path, bytes); !read) return read;
+    if (platform::Result read = platform::ReadWholeFile(path, bytes, platform::kSourceFileLimit); !read) return read;
     paneText = ToPaneText(bytes);
     return platform::Result::Ok();
 }

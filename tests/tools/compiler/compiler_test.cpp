@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "platform/atomic_file.h"
 #include "tests/tools/compiler/compile_fixture.h"
 
 namespace tavo::compiler::testing {
@@ -178,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"main.prg", " TAVO TST1\r\n include \"no such.inc\"\r\n"}},
                    "File no such.inc not found",
                    "main.prg(2) : Error 28: the included file cannot be opened\r\nFile no such.inc not found\r\n"},
+        // A device never ends: it is refused before a byte is read.
+        CancelCase{"IncludeOfADevice",
+                   {{"main.prg", " TAVO TST1\r\n INCLUDE /dev/zero\r\n"}},
+                   "File /dev/zero not found",
+                   "main.prg(2) : Error 28: the included file cannot be opened\r\nFile /dev/zero not found\r\n"},
         CancelCase{"MoreTextsThanTheModelHolds",
                    {{"main.prg", " TAVO TST1\r\n LITE a\r\n LITE b\r\n LITE c\r\n LITE d\r\n"}}, "",
                    "Error 11: too many texts for the model\r\n"},
@@ -266,6 +272,16 @@ TEST_F(CompilerTest, AModelDefinitionTheSettingsNameWithAnAccentIsFound) {
     compiler_->RunToEnd();
     EXPECT_TRUE(host_.succeeded) << host_.log;
     EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(CompilerTest, IncludeLargerThanAnyProgramIsRefusedUnread) {
+    WriteSource("main.prg", {" TAVO TST1", " INCLUDE huge.inc", " END"});
+    // Sparse: the size is what counts, and it is never read.
+    WriteBytes(scratch_ / "huge.inc", " LD 1\r\n");
+    fs::resize_file(scratch_ / "huge.inc", platform::kSourceFileLimit + 1);
+    Compile("main.prg");
+    EXPECT_FALSE(host_.succeeded);
+    EXPECT_NE(std::string::npos, host_.log.find("main.prg(2) : Error 28")) << host_.log;
 }
 
 TEST_F(CompilerTest, ObjectFileOfAFailedCompileIsRemovedWhenTheCompilerCloses) {

@@ -50,7 +50,7 @@ TEST_P(InstalledData, FileStartingAtTheEndOfTheDataAreaIsRefused) {
 
 TEST_P(InstalledData, LanguageFileHasATextForEveryKeyTheTestTextsHave) {
     std::string bytes;
-    ASSERT_TRUE(platform::ReadWholeFile((GoldenFolder() / "Tcomp_test.lng").string(), bytes));
+    ASSERT_TRUE(platform::ReadWholeFile((GoldenFolder() / "Tcomp_test.lng").string(), bytes, platform::kDefinitionFileLimit));
     std::vector<std::string> keys;
     for (const std::string& line : platform::SplitLines(bytes)) {
         const std::size_t arrow = line.find("->");

@@ -23,7 +23,7 @@ LinkClock FixedClock() {
 
 std::string ReadAll(const std::string& path) {
     std::string bytes;
-    EXPECT_TRUE(platform::ReadWholeFile(path, bytes).ok) << path;
+    EXPECT_TRUE(platform::ReadWholeFile(path, bytes, platform::kSettingsFileLimit).ok) << path;
     return bytes;
 }
 

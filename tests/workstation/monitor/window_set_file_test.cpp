@@ -64,7 +64,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Bytes() {
         std::string bytes;
-        platform::ReadWholeFile(path_, bytes);
+        platform::ReadWholeFile(path_, bytes, platform::kSettingsFileLimit);
         return bytes;
     }
     std::filesystem::path dir_;

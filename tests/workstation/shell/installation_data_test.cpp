@@ -22,9 +22,9 @@ TEST(InstallationDataTest, InstallsOnlyWhatTheUserDoesNotHaveYet) {
 
     ASSERT_TRUE(InstallMissingData(from.string(), to.string(), SystemDataFiles()));
     std::string bytes;
-    platform::ReadWholeFile((to / "Tvisual30.INI").string(), bytes);
+    platform::ReadWholeFile((to / "Tvisual30.INI").string(), bytes, platform::kSettingsFileLimit);
     EXPECT_EQ(bytes, "shipped ini");
-    platform::ReadWholeFile((to / "TvisualDef.INI").string(), bytes);
+    platform::ReadWholeFile((to / "TvisualDef.INI").string(), bytes, platform::kSettingsFileLimit);
     EXPECT_EQ(bytes, "the user's sets");
 
     // Nothing shipped to install is a failure naming the file.

@@ -25,7 +25,7 @@ protected:
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::string Bytes(const std::string& name) const {
         std::string bytes;
-        platform::ReadWholeFile(Path(name), bytes);
+        platform::ReadWholeFile(Path(name), bytes, platform::kSourceFileLimit);
         return bytes;
     }
     std::filesystem::path dir_;

@@ -17,7 +17,7 @@ fs::path DataFolder() { return SourceTree() / "data"; }
 
 std::string ReadBytes(const fs::path& path) {
     std::string bytes;
-    platform::ReadWholeFile(path.string(), bytes);
+    platform::ReadWholeFile(path.string(), bytes, platform::kSourceFileLimit);
     return bytes;
 }
 
