@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 
 namespace tavo::platform {
 namespace {
@@ -262,10 +263,13 @@ int ReadProfileInt(const std::string& path, const std::string& section, const st
 
 Result WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                           const std::string& value) {
-    IniFile ini(path);
-    if (Result loaded = ini.Load(); !loaded) return loaded;
-    ini.SetString(section, key, value);
-    return ini.Save();
+    // Other programs may write the same file at once; none loses its change.
+    return WithFileLocked(path, [&]() {
+        IniFile ini(path);
+        if (Result loaded = ini.Load(); !loaded) return loaded;
+        ini.SetString(section, key, value);
+        return ini.Save();
+    });
 }
 
 }  // namespace tavo::platform

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/file_lock.h"
 #include "platform/folders.h"
 
 namespace tavo::platform {
@@ -50,16 +51,18 @@ Result SettingsStore::Reload() {
 }
 
 Result SettingsStore::Change(const std::function<void(IniFile&)>& change) {
-    // Read, change, write: another process may have saved values of its own
-    // since we last read, and those must not be lost. A file that cannot be
-    // read is never overwritten.
-    IniFile fresh(ini_.Path());
-    if (Result loaded = fresh.Load(); !loaded) return loaded;
-    change(fresh);
+    // Read, change, write, under the file's lock: another program may save
+    // values of its own at the same moment, and neither's may be lost. A
+    // file that cannot be read is never overwritten.
     if (Result folder = EnsureFolder(ParentFolder(ini_.Path())); !folder) return folder;
-    if (Result saved = fresh.Save(); !saved) return saved;
-    ini_ = std::move(fresh);
-    return Result::Ok();
+    IniFile fresh(ini_.Path());
+    const Result changed = WithFileLocked(ini_.Path(), [&]() {
+        if (Result loaded = fresh.Load(); !loaded) return loaded;
+        change(fresh);
+        return fresh.Save();
+    });
+    if (changed) ini_ = std::move(fresh);
+    return changed;
 }
 
 std::string SettingsStore::GetString(const std::string& section, const std::string& name,

@@ -3,8 +3,9 @@
 // tools and the stored settings of the workstation: one INI file per program
 // under $XDG_CONFIG_HOME/QUENZA/ (default ~/.config/QUENZA/). Sections and
 // value names compared without regard to case. Every write saves the file
-// atomically, after reading the file afresh so that values another process
-// saved meanwhile survive. The store holds texts; numbers are written in decimal.
+// atomically, after reading the file afresh under the file's lock
+// (platform/file_lock.h) so that values another process saves meanwhile
+// survive. The store holds texts; numbers are written in decimal.
 #include <functional>
 #include <string>
 #include <vector>

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/programs_at_once.h"
 
 namespace tavo::platform {
 namespace {
@@ -106,6 +110,29 @@ TEST_F(SettingsStoreTest, AWriteKeepsWhatAnotherProcessSavedMeanwhile) {
     EXPECT_FALSE(first.HasValue("Settings", "Puerto"));
     ASSERT_TRUE(first.Reload());
     EXPECT_EQ(first.GetString("Settings", "Puerto"), "1");
+}
+
+// The workstation and the tools save settings into one file at the same
+// moment: each one's read, change and replace must not overlap another's.
+TEST_F(SettingsStoreTest, ProgramsWritingAtOnceLoseNoValue) {
+    constexpr int kPrograms = 4;
+    constexpr int kKeysEach = 200;
+    ASSERT_TRUE(SettingsStore("Tvisual30").SetString("Kept", "Before", "1"));
+    std::vector<std::vector<std::string>> writers;
+    for (int p = 0; p < kPrograms; ++p) {
+        const std::string prefix = "P" + std::to_string(p) + "K";
+        writers.push_back({SETTINGS_WRITER_PATH, "Tvisual30", "Shared", prefix, std::to_string(kKeysEach)});
+    }
+    EXPECT_EQ(testing_support::RunProgramsAtOnce(writers), std::vector<int>(kPrograms, 0));
+    SettingsStore after("Tvisual30");
+    EXPECT_EQ(after.Names("Shared").size(), static_cast<std::size_t>(kPrograms * kKeysEach));
+    for (int p = 0; p < kPrograms; ++p) {
+        for (int k = 0; k < kKeysEach; ++k) {
+            const std::string name = "P" + std::to_string(p) + "K" + std::to_string(k);
+            EXPECT_EQ(after.GetInt("Shared", name, -1), k) << name;
+        }
+    }
+    EXPECT_EQ(after.GetString("Kept", "Before"), "1");
 }
 
 TEST_F(SettingsStoreTest, DeletesValuesAndSectionsAndListsNames) {

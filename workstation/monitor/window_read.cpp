@@ -14,7 +14,9 @@ namespace {
 // "/" + peripheral + a command without data.
 std::optional<std::string> PeripheralCommand(std::string_view peripheral, std::string_view command) {
     if (!IsPeripheral(peripheral)) return std::nullopt;
-    return protocol::AddChecksum("/" + std::string(peripheral) + std::string(command));
+    std::string telegram = "/";
+    telegram.append(peripheral).append(command);
+    return protocol::AddChecksum(telegram);
 }
 
 }  // namespace
@@ -43,10 +45,12 @@ std::optional<std::string> BuildWindowRead(std::string_view peripheral, std::str
     if (!IsPeripheral(peripheral) || !IsRegisterBlock(first, count)) return std::nullopt;
     // A register block always fits: the first register in two bytes, the count in one.
     const auto start = static_cast<std::uint32_t>(first);
-    return protocol::AddChecksum("/" + std::string(peripheral) + std::string(readCommand) +
-                                 protocol::HexByte(static_cast<std::uint8_t>(start >> 8)) +
-                                 protocol::HexByte(static_cast<std::uint8_t>(start)) +
-                                 protocol::HexByte(static_cast<std::uint8_t>(count)));
+    std::string telegram = "/";
+    telegram.append(peripheral).append(readCommand);
+    telegram += protocol::HexByte(static_cast<std::uint8_t>(start >> 8));
+    telegram += protocol::HexByte(static_cast<std::uint8_t>(start));
+    telegram += protocol::HexByte(static_cast<std::uint8_t>(count));
+    return protocol::AddChecksum(telegram);
 }
 
 std::optional<std::string> BuildModelQuery(std::string_view peripheral) {

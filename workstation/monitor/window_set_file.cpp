@@ -4,6 +4,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/folders.h"
 
 namespace tavo::monitor {
@@ -65,7 +66,7 @@ std::vector<std::string> WithSet(const std::vector<std::string>& lines, std::str
     if (created) {
         out = lines;
         out.emplace_back();
-        out.push_back("[" + std::string(name) + "]");
+        out.emplace_back("[").append(name).append("]");
         out.insert(out.end(), setLines.begin(), setLines.end());
         return out;
     }
@@ -113,6 +114,15 @@ platform::Result WriteSetFile(const std::string& path, const std::vector<std::st
     for (std::size_t i = 0; i < count; ++i) bytes += lines[i] + "\r\n";
     if (end == SetFileEnd::ClosingEmptyLine) bytes += "\r\n";
     return platform::WriteFileAtomic(path, bytes);
+}
+
+platform::Result ChangeSetFile(const std::string& path, bool missingIsEmpty, SetFileEnd end,
+                               const std::function<std::vector<std::string>(const std::vector<std::string>&)>& change) {
+    return platform::WithFileLocked(path, [&]() {
+        std::vector<std::string> lines;
+        if (platform::Result read = ReadSetFile(path, lines, missingIsEmpty); !read) return read;
+        return WriteSetFile(path, change(lines), end);
+    });
 }
 
 }  // namespace tavo::monitor

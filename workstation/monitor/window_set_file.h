@@ -2,6 +2,7 @@
 // The window-set file TvisualDef.INI: named sections of set lines. The
 // operations work on the file's lines so that everything outside the set
 // concerned stays exactly as it was.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,12 @@ enum class SetFileEnd { ClosingEmptyLine, KeptLines };
 // leaves the old file whole.
 platform::Result WriteSetFile(const std::string& path, const std::vector<std::string>& lines,
                               SetFileEnd end = SetFileEnd::ClosingEmptyLine);
+
+// Reads the file, lets `change` give its new lines and writes them, all under
+// the file's lock (platform/file_lock.h): the workstations of one user may
+// save and delete sets at the same time. A file that cannot be read is left
+// as it is.
+platform::Result ChangeSetFile(const std::string& path, bool missingIsEmpty, SetFileEnd end,
+                               const std::function<std::vector<std::string>(const std::vector<std::string>&)>& change);
 
 }  // namespace tavo::monitor

@@ -6,7 +6,9 @@
 namespace tavo::shell {
 
 std::string ProgramNameQuery(const std::string& peripheral) {
-    return protocol::AddAsciiChecksum("$" + protocol::PadZeros(peripheral, 2) + "NAM");
+    std::string telegram = "$";
+    telegram.append(protocol::PadZeros(peripheral, 2)).append("NAM");
+    return protocol::AddAsciiChecksum(telegram);
 }
 
 void QueueProgramNameQuery(core::TelegramLists& lists, const std::string& peripheral) {

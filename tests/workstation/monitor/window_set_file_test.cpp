@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/atomic_file.h"
+#include "tests/support/programs_at_once.h"
 #include "workstation/monitor/window_set_line.h"
 
 namespace tavo::monitor {
@@ -147,6 +148,33 @@ TEST(WindowSetLineTest, RefusesLinesWhoseNumbersAreNotNumbers) {
                              "36|P01|T0|L0|H2000|W2000|TIM-0|S|T|PRG-/|E2P-N|/|N"}) {  // no last
         EXPECT_FALSE(ParseWindowSetLine(text)) << text;
     }
+}
+
+// Two workstations of one user saving sets into the same file at once.
+TEST_F(WindowSetDiskTest, WorkstationsSavingAtOnceLoseNoSet) {
+    constexpr int kWriters = 3;
+    constexpr int kSetsEach = 60;
+    ASSERT_TRUE(WriteSetFile(path_, {"[Planta1]", "36|P01|T0|L0|H2000|W2000|REG_RELAYS-0-15|S|R|PRG-/|E2P-N|/|N"}));
+    std::vector<std::vector<std::string>> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back({WINDOW_SET_WRITER_PATH, path_, "W" + std::to_string(w) + "S", std::to_string(kSetsEach)});
+    }
+    EXPECT_EQ(testing_support::RunProgramsAtOnce(writers), std::vector<int>(kWriters, 0));
+    Lines lines;
+    ASSERT_TRUE(ReadSetFile(path_, lines, false));
+    const Lines names = SetNames(lines);
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(kWriters * kSetsEach + 1));
+    for (int w = 0; w < kWriters; ++w) {
+        for (int s = 0; s < kSetsEach; ++s) {
+            const std::string name = "W" + std::to_string(w) + "S" + std::to_string(s);
+            bool found = false;
+            const Lines set = SetLines(lines, name, found);
+            EXPECT_TRUE(found) << name;
+            EXPECT_EQ(set.size(), 1u) << name;
+        }
+    }
+    bool found = false;
+    EXPECT_EQ(SetLines(lines, "Planta1", found).size(), 1u);
 }
 
 }  // namespace

@@ -56,13 +56,6 @@ bool GravaConfigForms(MonitorHost& host, std::string& name, const std::string& e
     if (host.Maps().FindMemoryMap(name)) name = ask(host.MessageText("LblPlantillaIntocable"));
     if (name.empty()) return false;
 
-    const std::string path = WindowSetFilePath();
-    std::vector<std::string> file;
-    // A missing file is where the first set goes.
-    if (platform::Result read = ReadSetFile(path, file, true); !read) {
-        ShowFailure(read);
-        return false;
-    }
     std::vector<std::string> setLines;
     for (FrmDades* window : host.MonitoringWindows()) {
         const Box g = host.WindowGeometry(*window);
@@ -70,8 +63,11 @@ bool GravaConfigForms(MonitorHost& host, std::string& name, const std::string& e
     }
     if (!extraLine.empty()) setLines.push_back(extraLine);
     bool created = false;
-    const std::vector<std::string> updated = WithSet(file, name, setLines, created);
-    if (platform::Result written = WriteSetFile(path, updated); !written) {
+    // A missing file is where the first set goes.
+    const platform::Result written =
+        ChangeSetFile(WindowSetFilePath(), true, SetFileEnd::ClosingEmptyLine,
+                      [&](const std::vector<std::string>& file) { return WithSet(file, name, setLines, created); });
+    if (!written) {
         ShowFailure(written);
         return false;
     }
@@ -80,10 +76,9 @@ bool GravaConfigForms(MonitorHost& host, std::string& name, const std::string& e
 }
 
 bool DeleteWindowSet(const std::string& name) {
-    const std::string path = WindowSetFilePath();
-    std::vector<std::string> file;
-    platform::Result result = ReadSetFile(path, file, false);
-    if (result) result = WriteSetFile(path, WithoutSet(file, name), SetFileEnd::KeptLines);
+    const platform::Result result =
+        ChangeSetFile(WindowSetFilePath(), false, SetFileEnd::KeptLines,
+                      [&](const std::vector<std::string>& file) { return WithoutSet(file, name); });
     if (!result) ShowFailure(result);
     return result.ok;
 }
