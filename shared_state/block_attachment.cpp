@@ -23,7 +23,10 @@ struct Attachment {
     SharedState* block = nullptr;
     int usersFd = -1;
     pid_t owner = 0;
-    char objectName[256] = {};
+    // A file in the user's runtime folder, or else a POSIX shared-memory
+    // name ("/<name>-<uid>") in the /dev/shm that every user shares.
+    bool inRuntimeFolder = false;
+    char objectName[4096] = {};
     char usersPath[4096] = {};
     char initPath[4096] = {};
 };
@@ -44,14 +47,20 @@ bool IsPlainName(const char* name) {
 bool MakeNames() {
     const char* name = std::getenv("TAVO_SHARED_STATE_NAME");
     if (name == nullptr || !IsPlainName(name)) name = kDefaultName;
+    // The runtime folder is the user's own: nobody else can take a name in
+    // it first, as anyone can in /dev/shm and /tmp.
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (dir == nullptr || dir[0] != '/') dir = "/tmp";
+    attachment.inRuntimeFolder = dir != nullptr && dir[0] == '/';
+    if (!attachment.inRuntimeFolder) dir = "/tmp";
     const unsigned uid = geteuid();
     const auto fits = [](int written, std::size_t capacity) {
         return written > 0 && static_cast<std::size_t>(written) < capacity;
     };
-    return fits(std::snprintf(attachment.objectName, sizeof attachment.objectName, "/%s-%u", name, uid),
-                sizeof attachment.objectName) &&
+    const int objectWritten =
+        attachment.inRuntimeFolder
+            ? std::snprintf(attachment.objectName, sizeof attachment.objectName, "%s/%s-%u", dir, name, uid)
+            : std::snprintf(attachment.objectName, sizeof attachment.objectName, "/%s-%u", name, uid);
+    return fits(objectWritten, sizeof attachment.objectName) &&
            fits(std::snprintf(attachment.usersPath, sizeof attachment.usersPath, "%s/%s-%u.users", dir, name, uid),
                 sizeof attachment.usersPath) &&
            fits(std::snprintf(attachment.initPath, sizeof attachment.initPath, "%s/%s-%u.init", dir, name, uid),
@@ -72,6 +81,19 @@ int OpenLockFile(const char* path) {
     return fd;
 }
 
+int OpenObject(int flags) {
+    if (attachment.inRuntimeFolder) return open(attachment.objectName, flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return shm_open(attachment.objectName, flags, 0600);
+}
+
+void RemoveObject() {
+    if (attachment.inRuntimeFolder) {
+        unlink(attachment.objectName);
+    } else {
+        shm_unlink(attachment.objectName);
+    }
+}
+
 bool Lock(int fd, int operation) {
     while (flock(fd, operation) != 0) {
         if (errno != EINTR) return false;
@@ -90,8 +112,8 @@ SharedState* Map(int fd) {
 // The first user starts from zeros even when a killed last user left its
 // object behind: the old one goes, a new one is all zero by construction.
 SharedState* CreateFreshBlock() {
-    shm_unlink(attachment.objectName);
-    const int fd = shm_open(attachment.objectName, O_RDWR | O_CREAT | O_EXCL, 0600);
+    RemoveObject();
+    const int fd = OpenObject(O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0) return nullptr;
     if (ftruncate(fd, sizeof(SharedState)) != 0) {
         const int error = errno;
@@ -104,13 +126,13 @@ SharedState* CreateFreshBlock() {
 
 SharedState* OpenExistingBlock() {
     // Created when missing too: only someone removing it by hand gets here.
-    const int fd = shm_open(attachment.objectName, O_RDWR | O_CREAT, 0600);
+    const int fd = OpenObject(O_RDWR | O_CREAT);
     if (fd < 0) return nullptr;
     struct stat st {};
     int error = 0;
     if (fstat(fd, &st) != 0) {
         error = errno;
-    } else if (st.st_uid != geteuid()) {
+    } else if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
         error = EPERM;
     } else if (st.st_size < static_cast<off_t>(sizeof(SharedState)) && ftruncate(fd, sizeof(SharedState)) != 0) {
         error = errno;
@@ -181,7 +203,7 @@ void DetachSharedBlock() {
         const int initFd = OpenLockFile(attachment.initPath);
         // Without the init lock the object stays; the next first user replaces it.
         if (initFd >= 0 && Lock(initFd, LOCK_EX) && flock(attachment.usersFd, LOCK_EX | LOCK_NB) == 0) {
-            shm_unlink(attachment.objectName);
+            RemoveObject();
         }
         close(attachment.usersFd);
         if (initFd >= 0) close(initFd);

@@ -1,7 +1,9 @@
 #pragma once
 // Gives this process the per-user block that every other process of the same
-// user with TavoDll loaded sees: a POSIX shared-memory object created zeroed
-// by the first user and removed by the last.
+// user with TavoDll loaded sees: a file "<dir>/<name>-<uid>" in the user's
+// runtime folder ($XDG_RUNTIME_DIR) or, without one, the POSIX shared-memory
+// object "/<name>-<uid>", mapped by every user, created zeroed by the first
+// and removed by the last.
 //
 // Who is first or last is told by lock files the kernel releases, not by a
 // counter, so a user that was killed still counts as gone:

@@ -6,10 +6,14 @@
 
 namespace tavo::shared_state::testing {
 
+// Where the library is to keep the block: in the user's runtime folder, or,
+// for a user without one, in /dev/shm with its lock files in /tmp.
+enum class BlockPlace { RuntimeFolder, SharedMemory };
+
 class IsolatedState {
 public:
-    IsolatedState();
-    ~IsolatedState();  // removes the object if a test left it, and the folder
+    explicit IsolatedState(BlockPlace place = BlockPlace::RuntimeFolder);
+    ~IsolatedState();  // removes the block and lock files a test left, and the folder
     IsolatedState(const IsolatedState&) = delete;
     IsolatedState& operator=(const IsolatedState&) = delete;
 
@@ -19,14 +23,20 @@ public:
     void Apply() const;
 
     const std::string& RuntimeFolder() const { return runtimeFolder_; }
-    // "/<name>-<uid>", as shm_open takes it.
-    std::string ObjectName() const;
+    // Where the block of this place lies in the file system.
+    std::string ObjectPath() const;
+    // Where the block would lie in the other place.
+    std::string OtherPlacePath() const;
     std::string UsersLockPath() const;
     bool ObjectExists() const;
 
 private:
+    BlockPlace place_;
     std::string runtimeFolder_;
     std::string name_;
+
+    std::string UserName() const;  // "<name>-<uid>"
+    std::string LockFolder() const;
 };
 
 }  // namespace tavo::shared_state::testing

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ namespace {
 const char* const kWords[] = {"Monitor", "TComp", "TSend", "TSetup", "TEdit", "Modem"};
 const char* const kTexts[] = {"CfgRS", "AvzRS", "IniModem", "NumModem"};
 
-class SharedBlockTest : public ::testing::Test {
+// Every behaviour holds in both places the block may live.
+class SharedBlockTest : public ::testing::TestWithParam<BlockPlace> {
 protected:
     std::unique_ptr<ProbeProcess> StartUser() {
         auto probe = std::make_unique<ProbeProcess>(state.Environment());
@@ -36,15 +38,15 @@ protected:
         for (const char* text : kTexts) EXPECT_EQ(user.Ask(std::string("get ") + text), "0|") << text;
     }
 
-    IsolatedState state;
+    IsolatedState state{GetParam()};
 };
 
-TEST_F(SharedBlockTest, FirstUserFindsEveryWordZeroAndEveryTextEmpty) {
+TEST_P(SharedBlockTest, FirstUserFindsEveryWordZeroAndEveryTextEmpty) {
     auto user = StartUser();
     ExpectAllZero(*user);
 }
 
-TEST_F(SharedBlockTest, WhatOneProcessWritesEveryOtherReads) {
+TEST_P(SharedBlockTest, WhatOneProcessWritesEveryOtherReads) {
     struct Case {
         const char* field;
         const char* value;
@@ -77,14 +79,14 @@ TEST_F(SharedBlockTest, WhatOneProcessWritesEveryOtherReads) {
 
 // Programs built apart meet only in these bytes: the offsets are checked on
 // the object itself, not through the library.
-TEST_F(SharedBlockTest, FieldsLieAtTheirFixedOffsetsLittleEndian) {
+TEST_P(SharedBlockTest, FieldsLieAtTheirFixedOffsetsLittleEndian) {
     auto user = StartUser();
     for (const char* command : {"set Monitor 5", "set TComp 1", "set TSend 3", "set TSetup -2", "set TEdit 4660",
                                 "set Modem 3", "set CfgRS COM1,05,9600,n,7,1,0", "set AvzRS 3,3,60",
                                 "set IniModem ATZ", "set NumModem ATDP123"}) {
         ASSERT_NE(user->Ask(command), "?") << command;
     }
-    const int fd = shm_open(state.ObjectName().c_str(), O_RDONLY, 0);
+    const int fd = open(state.ObjectPath().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     struct stat st {};
     ASSERT_EQ(fstat(fd, &st), 0);
@@ -103,7 +105,7 @@ TEST_F(SharedBlockTest, FieldsLieAtTheirFixedOffsetsLittleEndian) {
     munmap(memory, 588);
 }
 
-TEST_F(SharedBlockTest, BlockLivesWhileAnyUserHoldsItAndIsGoneAfterTheLast) {
+TEST_P(SharedBlockTest, BlockLivesWhileAnyUserHoldsItAndIsGoneAfterTheLast) {
     auto first = StartUser();
     auto second = StartUser();
     ASSERT_EQ(first->Ask("set Modem 3"), "3");
@@ -123,7 +125,7 @@ TEST_F(SharedBlockTest, BlockLivesWhileAnyUserHoldsItAndIsGoneAfterTheLast) {
     ExpectAllZero(*next);
 }
 
-TEST_F(SharedBlockTest, KilledUsersNeitherKeepTheBlockAliveNorTakeItFromOthers) {
+TEST_P(SharedBlockTest, KilledUsersNeitherKeepTheBlockAliveNorTakeItFromOthers) {
     auto killed = StartUser();
     auto survivor = StartUser();
     ASSERT_EQ(killed->Ask("set TSend 1"), "1");
@@ -147,7 +149,7 @@ TEST_F(SharedBlockTest, KilledUsersNeitherKeepTheBlockAliveNorTakeItFromOthers) 
 
 // A user that comes and goes while another holds the block must never take
 // itself for the last and remove the block under the holder's feet.
-TEST_F(SharedBlockTest, UsersComingAndGoingAtOnceLeaveTheHoldersBlockInPlace) {
+TEST_P(SharedBlockTest, UsersComingAndGoingAtOnceLeaveTheHoldersBlockInPlace) {
     auto holder = StartUser();
     ASSERT_EQ(holder->Ask("set Monitor 3"), "3");
     for (int round = 0; round < 5; ++round) {
@@ -163,7 +165,7 @@ TEST_F(SharedBlockTest, UsersComingAndGoingAtOnceLeaveTheHoldersBlockInPlace) {
 
 // A child forked without exec shares its parent's hold on the block; its exit
 // must leave the block to the parent.
-TEST_F(SharedBlockTest, ChildForkedByTheOnlyUserDoesNotRemoveTheBlock) {
+TEST_P(SharedBlockTest, ChildForkedByTheOnlyUserDoesNotRemoveTheBlock) {
     auto parent = StartUser();
     ASSERT_EQ(parent->Ask("set Modem 1"), "1");
     ASSERT_EQ(parent->Ask("fork"), "forked");
@@ -175,10 +177,10 @@ TEST_F(SharedBlockTest, ChildForkedByTheOnlyUserDoesNotRemoveTheBlock) {
     EXPECT_FALSE(state.ObjectExists());
 }
 
-TEST_F(SharedBlockTest, ObjectAndLockFileBelongToTheUserAlone) {
+TEST_P(SharedBlockTest, ObjectAndLockFileBelongToTheUserAlone) {
     auto user = StartUser();
     struct stat object {};
-    ASSERT_EQ(stat(("/dev/shm" + state.ObjectName()).c_str(), &object), 0);
+    ASSERT_EQ(stat(state.ObjectPath().c_str(), &object), 0);
     EXPECT_EQ(object.st_mode & 0777, 0600u);
     EXPECT_EQ(object.st_uid, geteuid());
     struct stat lock {};
@@ -186,9 +188,19 @@ TEST_F(SharedBlockTest, ObjectAndLockFileBelongToTheUserAlone) {
     EXPECT_EQ(lock.st_mode & 0077, 0u);
 }
 
+// A user's runtime folder is the user's own: no other user can make a block
+// of that name first, as anyone can in /dev/shm.
+TEST_P(SharedBlockTest, BlockLivesInTheRuntimeFolderWhenTheUserHasOne) {
+    auto user = StartUser();
+    ASSERT_EQ(user->Ask("set TComp 2"), "2");
+    EXPECT_TRUE(state.ObjectExists()) << state.ObjectPath();
+    EXPECT_FALSE(std::filesystem::exists(state.OtherPlacePath())) << state.OtherPlacePath();
+    EXPECT_TRUE(std::filesystem::exists(state.UsersLockPath())) << state.UsersLockPath();
+}
+
 // Without a usable lock folder the library cannot tell first from last; it
 // keeps working on a block of its own rather than fail the program.
-TEST_F(SharedBlockTest, WithoutALockFolderEachUserWorksOnAPrivateBlock) {
+TEST_P(SharedBlockTest, WithoutALockFolderEachUserWorksOnAPrivateBlock) {
     auto environment = state.Environment();
     environment["XDG_RUNTIME_DIR"] = state.RuntimeFolder() + "/missing";
     ProbeProcess alone(environment);
@@ -200,6 +212,12 @@ TEST_F(SharedBlockTest, WithoutALockFolderEachUserWorksOnAPrivateBlock) {
     EXPECT_FALSE(state.ObjectExists());
     EXPECT_EQ(alone.Close(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, SharedBlockTest,
+                         ::testing::Values(BlockPlace::RuntimeFolder, BlockPlace::SharedMemory),
+                         [](const ::testing::TestParamInfo<BlockPlace>& info) {
+                             return info.param == BlockPlace::RuntimeFolder ? "RuntimeFolder" : "SharedMemory";
+                         });
 
 }  // namespace
 }  // namespace tavo::shared_state::testing

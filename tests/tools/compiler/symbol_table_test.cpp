@@ -22,7 +22,7 @@ TEST(SymbolTable, SortsByBytesWithTheLaterOfEqualNamesFirstAndMarksThem) {
 
 TEST(SymbolTable, FindsTheFirstOfAnExactName) {
     SymbolTable symbols;
-    for (int i = 0; i < 1000; ++i) symbols.Add("L" + std::to_string(999 - i), std::to_string(i), false);
+    for (int i = 0; i < 1000; ++i) symbols.Add(std::string("L").append(std::to_string(999 - i)), std::to_string(i), false);
     symbols.Add("Case", "1", false);
     symbols.Finish();
     ASSERT_NE(nullptr, symbols.Find("L500"));

@@ -29,8 +29,8 @@ TEST(LikeMatch, FollowsTheClassicPatternRules) {
 
 TelegramEntry E(const char* telegram, const char* origin) {
     TelegramEntry e;
-    e.Telegram = telegram;
-    e.Origin = origin;
+    e.Telegram = std::string(telegram);
+    e.Origin = std::string(origin);
     return e;
 }
 

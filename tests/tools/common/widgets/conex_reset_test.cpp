@@ -19,7 +19,7 @@ TEST_F(ConexResetTest, ShowsItsTextsAndTheCountOnlyWhenRefreshed) {
     EXPECT_EQ(dialog.findChild<QLabel*>("1029")->text(), QString("Peticiones enviadas:"));
     auto* count = dialog.findChild<QLabel*>("1015");
     EXPECT_EQ(count->text(), QString());
-    dialog.ResetCount = "2";
+    dialog.ResetCount = std::string("2");
     EXPECT_EQ(count->text(), QString()) << "the label follows the count only when refreshed";
     dialog.ShowResetCount();
     EXPECT_EQ(count->text(), QString("2"));
