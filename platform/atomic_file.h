@@ -34,6 +34,7 @@ Result WriteToDescriptor(int fd, std::string_view bytes, const std::string& path
 inline constexpr std::size_t kSourceFileLimit = std::size_t{64} << 20;    // programs and includes
 inline constexpr std::size_t kSettingsFileLimit = std::size_t{16} << 20;  // INI files, settings, window sets
 inline constexpr std::size_t kDefinitionFileLimit = std::size_t{1} << 20;  // language and model files
+inline constexpr std::size_t kDatabaseFileLimit = std::size_t{1} << 30;    // downloaded data files
 
 // Reads a whole regular file of at most maxBytes. A missing or unreadable
 // file is a failure naming the path, with errorNumber as above (ENOENT for a

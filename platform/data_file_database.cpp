@@ -98,7 +98,7 @@ Result AppendTableRows(const std::string& path, const std::string& table, const 
                        const std::vector<DbValue>& values) {
     if (columns.empty()) return Result::Fail("A table needs at least one column", 0, table);
     std::string existing;
-    const Result read = ReadWholeFile(path, existing);
+    const Result read = ReadWholeFile(path, existing, kDatabaseFileLimit);
     if (!read && read.errorNumber != ENOENT) return read;
     return ReplaceFileAtomic(path, [&](int fd, const std::string& temp) {
         if (!existing.empty()) {

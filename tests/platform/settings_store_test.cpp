@@ -120,7 +120,7 @@ TEST_F(SettingsStoreTest, ProgramsWritingAtOnceLoseNoValue) {
     ASSERT_TRUE(SettingsStore("Tvisual30").SetString("Kept", "Before", "1"));
     std::vector<std::vector<std::string>> writers;
     for (int p = 0; p < kPrograms; ++p) {
-        const std::string prefix = "P" + std::to_string(p) + "K";
+        const std::string prefix = std::string("P").append(std::to_string(p)).append("K");
         writers.push_back({SETTINGS_WRITER_PATH, "Tvisual30", "Shared", prefix, std::to_string(kKeysEach)});
     }
     EXPECT_EQ(testing_support::RunProgramsAtOnce(writers), std::vector<int>(kPrograms, 0));
@@ -128,7 +128,7 @@ TEST_F(SettingsStoreTest, ProgramsWritingAtOnceLoseNoValue) {
     EXPECT_EQ(after.Names("Shared").size(), static_cast<std::size_t>(kPrograms * kKeysEach));
     for (int p = 0; p < kPrograms; ++p) {
         for (int k = 0; k < kKeysEach; ++k) {
-            const std::string name = "P" + std::to_string(p) + "K" + std::to_string(k);
+            const std::string name = std::string("P").append(std::to_string(p)).append("K").append(std::to_string(k));
             EXPECT_EQ(after.GetInt("Shared", name, -1), k) << name;
         }
     }

@@ -11,7 +11,7 @@ namespace {
 // Reads exactly `want` bytes from the start of a cache file.
 bool ReadPrefix(const std::string& path, std::size_t want, std::string& out) {
     std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes) || bytes.size() < want) return false;
+    if (!platform::ReadWholeFile(path, bytes, platform::kSettingsFileLimit) || bytes.size() < want) return false;
     out = bytes.substr(0, want);
     return true;
 }

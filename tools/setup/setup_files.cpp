@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/atomic_file.h"
 #include "platform/checked_format.h"
@@ -31,25 +32,25 @@ std::string FileTitle(const std::string& path) {
 }
 
 bool ReadSetupFile(SetupState& state, const std::string& path) {
-    struct stat info {};
     std::string bytes;
-    // Only a regular file is opened, and only one of a size a setup can
-    // have is read: a device or a pipe given by mistake must not hang or
-    // flood the tool.
-    const bool regular = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    const bool fits = regular && static_cast<std::size_t>(info.st_size) <= kSetupHeaderBytes + kMaxImageBytes;
-    if (!regular || (fits && !platform::ReadWholeFile(path, bytes))) {
+    // A device or a pipe given by mistake must not hang the tool, nor a file
+    // larger than any setup flood it: the reader takes neither.
+    const platform::Result read = platform::ReadWholeFile(path, bytes, kSetupHeaderBytes + kMaxImageBytes);
+    const bool tooLarge = !read && read.errorNumber == EFBIG;
+    if (!read && !tooLarge) {
         state.DropImage();
         Warn("CTSetupDlg.FILE_NOT_FOUND.", path);
         return false;
     }
     SetupHeader header;
     std::string image;
-    if (!fits || ParseSetupFile(bytes, header, image) != SetupParse::Ok) {
+    if (tooLarge || ParseSetupFile(bytes, header, image) != SetupParse::Ok) {
         state.DropImage();
         Warn("CTSetupDlg.FILE_ERROR.");
         return false;
     }
+    struct stat info {};
+    ::stat(path.c_str(), &info);
     state.Take(header, std::move(image));
     state.sourceName = platform::FileNameText(FileTitle(path));
     state.sourceDate = FormatLocalTime(tools::LookupText("Dlg1.FORMAT_DATE."), info.st_mtime);

@@ -45,7 +45,7 @@ TEST_F(DeviceOperationsTest, ReadsTheSetupThenItsTextsOnceAndWritesItBack) {
     EXPECT_EQ(state_.literalTexts + state_.optionTexts, simulator::DemoLiteralFile());
     EXPECT_EQ(state_.descriptions, simulator::DemoDescriptionFile());
     std::string cached;
-    ASSERT_TRUE(platform::ReadWholeFile((cache_ / "LITE3612.STR").string(), cached));
+    ASSERT_TRUE(platform::ReadWholeFile((cache_ / "LITE3612.STR").string(), cached, platform::kSettingsFileLimit));
     EXPECT_EQ(cached, simulator::DemoLiteralFile());
 
     // The next edit of this version finds both in the cache.

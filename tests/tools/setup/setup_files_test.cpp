@@ -90,7 +90,7 @@ TEST_F(SetupFilesTest, SaveAsksBeforeReplacingAndKeepsTheEditedImage) {
     state_.image = "EDITS";
     ASSERT_TRUE(WriteSetupFile(state_, Path("out.str")));
     std::string bytes;
-    ASSERT_TRUE(platform::ReadWholeFile(Path("out.str"), bytes));
+    ASSERT_TRUE(platform::ReadWholeFile(Path("out.str"), bytes, platform::kSettingsFileLimit));
     EXPECT_EQ(bytes, kSetup.substr(0, 12) + "EDITS");
     EXPECT_EQ(state_.savedName, "out.str");
     EXPECT_TRUE(shown_.empty());
@@ -99,7 +99,7 @@ TEST_F(SetupFilesTest, SaveAsksBeforeReplacingAndKeepsTheEditedImage) {
     state_.image = "OTHER";
     EXPECT_FALSE(WriteSetupFile(state_, Path("out.str")));
     EXPECT_EQ(shown_, std::vector<std::string>{"exists " + Path("out.str")});
-    ASSERT_TRUE(platform::ReadWholeFile(Path("out.str"), bytes));
+    ASSERT_TRUE(platform::ReadWholeFile(Path("out.str"), bytes, platform::kSettingsFileLimit));
     EXPECT_EQ(bytes, kSetup.substr(0, 12) + "EDITS");
 
     shown_.clear();

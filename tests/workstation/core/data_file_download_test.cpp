@@ -93,7 +93,7 @@ std::string RunCommand(const std::string& command) {
 
 std::string FileBytes(const std::string& path) {
     std::string bytes;
-    return platform::ReadWholeFile(path, bytes) ? bytes : "(missing)";
+    return platform::ReadWholeFile(path, bytes, platform::kDatabaseFileLimit) ? bytes : "(missing)";
 }
 
 class DataFileDownloadTest : public ::testing::Test {

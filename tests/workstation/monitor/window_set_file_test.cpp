@@ -157,7 +157,7 @@ TEST_F(WindowSetDiskTest, WorkstationsSavingAtOnceLoseNoSet) {
     ASSERT_TRUE(WriteSetFile(path_, {"[Planta1]", "36|P01|T0|L0|H2000|W2000|REG_RELAYS-0-15|S|R|PRG-/|E2P-N|/|N"}));
     std::vector<std::vector<std::string>> writers;
     for (int w = 0; w < kWriters; ++w) {
-        writers.push_back({WINDOW_SET_WRITER_PATH, path_, "W" + std::to_string(w) + "S", std::to_string(kSetsEach)});
+        writers.push_back({WINDOW_SET_WRITER_PATH, path_, std::string("W").append(std::to_string(w)).append("S"), std::to_string(kSetsEach)});
     }
     EXPECT_EQ(testing_support::RunProgramsAtOnce(writers), std::vector<int>(kWriters, 0));
     Lines lines;
@@ -166,7 +166,7 @@ TEST_F(WindowSetDiskTest, WorkstationsSavingAtOnceLoseNoSet) {
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kWriters * kSetsEach + 1));
     for (int w = 0; w < kWriters; ++w) {
         for (int s = 0; s < kSetsEach; ++s) {
-            const std::string name = "W" + std::to_string(w) + "S" + std::to_string(s);
+            const std::string name = std::string("W").append(std::to_string(w)).append("S").append(std::to_string(s));
             bool found = false;
             const Lines set = SetLines(lines, name, found);
             EXPECT_TRUE(found) << name;

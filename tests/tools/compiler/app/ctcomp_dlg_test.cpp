@@ -512,7 +512,7 @@ TEST_F(CTCompDlgPrintTest, ALongLogGoesOnOverPagesAndAWideLineLosesNoCharacter) 
     CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
     ASSERT_TRUE(WaitForEnd());
     std::string wide;
-    for (int i = 0; i < 60; ++i) wide += "W" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "_";
+    for (int i = 0; i < 60; ++i) wide.append("W").append(i < 10 ? "0" : "").append(std::to_string(i)).append("_");
     dialog.AppendLog(wide + "\r\n");
     for (int i = 0; i < 150; ++i) dialog.AppendLog("row " + std::to_string(i) + "\r\n");
     const std::string text = PrintedText();
