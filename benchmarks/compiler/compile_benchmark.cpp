@@ -1,11 +1,14 @@
-// Compiles generated programs of 10^4, 10^5 and 10^6 lines and prints lines
-// per second of processor time, peak memory and the growth exponent of the
-// processor time between sizes. Usage:
+// Compiles generated programs of 10^4, 10^5 and 10^6 lines for the shipped
+// TAVO-300 model and prints, for each, wall and processor time, lines per
+// second of processor time, the bytes read and written, peak memory and the
+// growth exponent of the processor time between sizes. Usage:
 //   tavo_compiler_benchmark [largest-size]
-// The programs mix labels, EQU, texts, two-operand instructions with forward
-// references, floats, data files and two levels of includes. Addresses end
-// at 65536, so the largest program is reported too long (one error) and its
-// object file is not written; everything else runs as for a real program.
+// Each compile must succeed (no errors, no warnings, an object file of the
+// model); the last line headlines the largest one. Exits 1 if any failed.
+// The programs mix labels, EQU, texts, instructions with forward
+// references, floats, a data file and two levels of includes. A controller
+// holds a few thousand instructions, so a large program is mostly what a
+// large real one is mostly made of: declarations and comments.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "benchmarks/cpu_seconds.h"
+#include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "tools/common/language_table.h"
@@ -31,51 +35,70 @@ using tavo::compiler::LogCollector;
 
 namespace {
 
-constexpr const char* kModel =
-    "LINEAS PROGRAMA = 65536\r\nLINEAS TEXTO = 10000000\r\nLONGITUD TEXTOS = 16\r\n"
-    "IDENTIFICADOR = TAVO-BENCH\r\nFICHEROS = SI-EXT\r\nFICHERO RELES = 100\r\nFICHERO INTEGERS = 100\r\n"
-    "FICHERO FLOATS = 100\r\nFICHERO STRING = 100\r\nFICHERO FECHA = 100\r\nFICHERO HORA = 100\r\n"
-    "RUTINA DE INTERRUPCI\xD3N = NO\r\n"
-    // Jump and move targets may exceed 16 bits here, so that the largest
-    // program reports only its length and not every operand beyond it.
-    "1,LD,1,0,0,65535\r\n2,OUT,1,0,0,65535\r\n10,JMP,1,4,0,99999999\r\n22,MOV,2,0,0,65535,0,99999999\r\n"
-    "31,LDF,1,3\r\n40,TXT,1,0,0,10000000\r\n98,END,0\r\n";
+// Within the TAVO-300's program area (below its interrupt routine's) and
+// text table.
+constexpr long kInstructionBlocks = 1000;  // five instructions each
+constexpr long kTextBlocks = 200;
 
-// Ten lines of program, numbered n, whose jump and move point forward.
+// Ten lines numbered n. The first kInstructionBlocks hold instructions whose
+// jump and move point forward to the next such block; the rest declare.
 void WriteBlock(std::ofstream& out, long n) {
-    out << "L" << n << "\tLD\t" << (n % 200) << "\r\n"
-        << "\tMOV\tV" << n << " L" << (n + 1) << "\r\n"
-        << "V" << n << "\tEQU\t" << (n % 1000) << "\r\n"
-        << "T" << n << "\tLITE\t\"Text number " << n << "\"\r\n"
-        << "\tLDF\t" << (n % 97) << ".25E-1\r\n"
-        << "\tTXT\tT" << n << "\r\n"
-        << "; a comment line\r\n"
-        << "\tJMP\tL" << (n + 1) << "\t; forward\r\n"
-        << "\tOUT\t" << (n % 50) << "\r\n"
+    if (n < kInstructionBlocks) {
+        const std::string next = n + 1 < kInstructionBlocks ? "L" + std::to_string(n + 1) : "LEND";
+        out << "L" << n << "\tLD\t" << (n % 200) << "\r\n"
+            << "\tMOV\tV" << n << " " << (n % 1000) << "\r\n"
+            << "V" << n << "\tEQU\t" << (n % 1000) << "\r\n";
+        if (n < kTextBlocks) {
+            out << "T" << n << "\tLITE\t\"Text " << n << "\"\r\n";
+        } else {
+            out << "; no text here\r\n";
+        }
+        out << "\tLDF\t" << (n % 97) << ".25E-1\r\n"
+            << (n < kTextBlocks ? "\tTXT\tT" + std::to_string(n) : std::string("\tOUT\t3")) << "\r\n"
+            << "; a comment line\r\n"
+            << "\tJMP\t" << next << "\t; forward\r\n"
+            << "\r\n"
+            << "\r\n";
+        return;
+    }
+    out << "V" << n << "\tEQU\t" << (n % 1000) << "\r\n"
+        << "W" << n << "\tEQU\t" << (n % 255) << "\t; a register\r\n"
+        << "; a comment line describing the plant\r\n"
+        << "X" << n << "\tEQU\t" << (n % 63) << "\r\n"
+        << "\r\n"
+        << "; another comment\r\n"
+        << "Y" << n << "\tEQU\t" << (n % 32767) << "\r\n"
+        << "Z" << n << "\tEQU\t" << (n % 9) << "\r\n"
+        << ";\r\n"
         << "\r\n";
 }
 
-void Generate(const fs::path& folder, long lines) {
+// Returns the source bytes written.
+std::uintmax_t Generate(const fs::path& folder, long lines) {
     fs::create_directories(folder);
     const long blocks = lines / 10;
     // Half in the main file, a quarter in each include, the second included by the first.
     const long mainBlocks = blocks / 2, firstBlocks = blocks / 4, secondBlocks = blocks - mainBlocks - firstBlocks;
-    std::ofstream main(folder / "main.prg", std::ios::binary);
-    std::ofstream first(folder / "first.inc", std::ios::binary);
-    std::ofstream second(folder / "second.inc", std::ios::binary);
-    main << "\tTAVO\tBENCH\r\n";
-    for (int f = 0; f < 10; ++f) main << "\tFILE\t" << f << ",LEN=10,2I,4F,8S,1R,TYPE=C\r\n";
-    long n = 0;
-    for (long b = 0; b < mainBlocks; ++b) {
-        if (b == mainBlocks / 2) main << "\tINCLUDE\tfirst.inc\r\n";
-        WriteBlock(main, n++);
+    {
+        std::ofstream main(folder / "main.prg", std::ios::binary);
+        std::ofstream first(folder / "first.inc", std::ios::binary);
+        std::ofstream second(folder / "second.inc", std::ios::binary);
+        main << "\tTAVO\tT300\r\n";
+        main << "\tFILE\t0,LEN=10,2I,4F,8S,1R\r\n";
+        long n = 0;
+        for (long b = 0; b < mainBlocks; ++b) {
+            if (b == mainBlocks / 2) main << "\tINCLUDE\tfirst.inc\r\n";
+            WriteBlock(main, n++);
+        }
+        for (long b = 0; b < firstBlocks; ++b) {
+            if (b == firstBlocks / 2) first << "\tINCLUDE\tsecond.inc\r\n";
+            WriteBlock(first, n++);
+        }
+        for (long b = 0; b < secondBlocks; ++b) WriteBlock(second, n++);
+        main << "LEND\tEND\r\n";
     }
-    for (long b = 0; b < firstBlocks; ++b) {
-        if (b == firstBlocks / 2) first << "\tINCLUDE\tsecond.inc\r\n";
-        WriteBlock(first, n++);
-    }
-    for (long b = 0; b < secondBlocks; ++b) WriteBlock(second, n++);
-    main << "L" << n << "\tEND\r\n";
+    return fs::file_size(folder / "main.prg") + fs::file_size(folder / "first.inc") +
+           fs::file_size(folder / "second.inc");
 }
 
 long PeakKilobytes() {
@@ -84,6 +107,17 @@ long PeakKilobytes() {
     return usage.ru_maxrss;
 }
 
+struct Row {
+    long lines = 0;
+    double wall = 0;
+    double cpu = 0;
+    std::uintmax_t sourceBytes = 0;
+    std::uintmax_t objectBytes = 0;
+    int errors = 0;
+    int warnings = 0;
+    bool ok = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,11 +125,11 @@ int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / ("tavo_compiler_benchmark_" + std::to_string(::getpid()));
     fs::create_directories(work / "config/QUENZA");
     ::setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
-    std::ofstream(work / "config/QUENZA/TCOMP.ini", std::ios::binary)
-        << "[Settings]\r\nModelos=1\r\n[Modelo00]\r\nAlias_0=BENCH\r\nNombreFichero=Bench.def\r\n";
-    std::ofstream(work / "Bench.def", std::ios::binary) << kModel;
-    const char* source = std::getenv("TAVO_SOURCE_DIR");
-    const std::string lang = std::string(source ? source : TAVO_SOURCE_DIR_FALLBACK) + "/data/lang/Tcomp_en.lng";
+    // The installation as shipped: its model table and model files.
+    const char* sourceDir = std::getenv("TAVO_SOURCE_DIR");
+    const fs::path data = fs::path(sourceDir ? sourceDir : TAVO_SOURCE_DIR_FALLBACK) / "data";
+    fs::copy_file(data / "compiler/TCOMP.ini", work / "config/QUENZA/TCOMP.ini");
+    const std::string lang = (data / "lang/Tcomp_en.lng").string();
     if (!tavo::tools::LoadLanguageFileFromPath(lang)) {
         std::fprintf(stderr, "cannot read %s\n", lang.c_str());
         return 1;
@@ -105,41 +139,57 @@ int main(int argc, char** argv) {
         return tavo::platform::MsgAnswer::Ok;
     });
 
-    std::printf("%10s %9s %9s %15s %9s %7s %9s %s\n", "lines", "wall s", "cpu s", "lines/cpu-second",
-                "peak MB", "errors", "exponent", "object");
+    std::printf("%10s %9s %9s %15s %12s %10s %9s %7s %9s %s\n", "lines", "wall s", "cpu s", "lines/cpu-second",
+                "source B", "object B", "peak MB", "errors", "exponent", "result");
     const tavo::platform::SettingsStore settings("TCOMP");
-    double previousSeconds = 0;
-    long previousLines = 0;
+    std::vector<Row> rows;
     for (long lines = 10000; lines <= largest; lines *= 10) {
         const fs::path folder = work / std::to_string(lines);
-        Generate(folder, lines);
+        Row row;
+        row.sourceBytes = Generate(folder, lines);
         LogCollector host;
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = tavo::bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        long processed = 0;
-        int errors = 0;
-        bool objectWritten = false;
         {
-            Compiler compiler(host, settings, CompilerOptions{(folder / "main.prg").string(), work.string(), {}});
+            Compiler compiler(host, settings,
+                              CompilerOptions{(folder / "main.prg").string(), (data / "models").string(), {}});
             compiler.RunToEnd();
-            processed = compiler.LinesProcessed();
-            errors = compiler.ErrorCount();
-            std::error_code missing;
-            objectWritten = fs::file_size(folder / "main.obj", missing) > 0 && !missing;
+            row.lines = compiler.LinesProcessed();
+            row.errors = compiler.ErrorCount();
+            row.warnings = compiler.WarningCount();
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double seconds = tavo::bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        row.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        row.cpu = tavo::bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        std::string object;
+        const bool read = tavo::platform::ReadWholeFile((folder / "main.obj").string(), object,
+                                                        tavo::platform::kSourceFileLimit).ok;
+        row.objectBytes = object.size();
+        // The object of a TAVO-300 program opens with the model's identifier.
+        row.ok = host.succeeded && row.errors == 0 && row.warnings == 0 && read &&
+                 object.starts_with("TAVO-300 V2");
+        if (!row.ok) std::fprintf(stderr, "%ld lines failed:\n%s\n", lines, host.log.substr(0, 2000).c_str());
         char exponent[16] = "-";
-        if (previousLines > 0) {
+        if (!rows.empty()) {
+            const Row& previous = rows.back();
             std::snprintf(exponent, sizeof exponent, "%.2f",
-                          std::log(seconds / previousSeconds) / std::log(double(processed) / double(previousLines)));
+                          std::log(row.cpu / previous.cpu) / std::log(double(row.lines) / double(previous.lines)));
         }
-        std::printf("%10ld %9.3f %9.3f %15.0f %9.1f %7d %9s %s\n", processed, wall, seconds, processed / seconds,
-                    PeakKilobytes() / 1024.0, errors, exponent, objectWritten ? "written" : "not written");
-        previousSeconds = seconds;
-        previousLines = processed;
+        std::printf("%10ld %9.3f %9.3f %15.0f %12ju %10ju %9.1f %7d %9s %s\n", row.lines, row.wall, row.cpu,
+                    row.lines / row.cpu, row.sourceBytes, row.objectBytes, PeakKilobytes() / 1024.0, row.errors,
+                    exponent, row.ok ? "ok" : "FAILED");
+        rows.push_back(row);
         fs::remove_all(folder);
     }
     fs::remove_all(work);
+    bool allOk = !rows.empty();
+    for (const Row& row : rows) allOk = allOk && row.ok;
+    if (!allOk) {
+        std::printf("FAILED: a compile did not succeed; no figure above stands\n");
+        return 1;
+    }
+    const Row& top = rows.back();
+    std::printf("HEADLINE: %ld lines (%ju bytes of source) compiled for the TAVO-300 with 0 errors and 0 warnings "
+                "in %.3f s wall, %.3f s processor: %.0f lines per processor-second\n",
+                top.lines, top.sourceBytes, top.wall, top.cpu, top.lines / top.cpu);
     return 0;
 }

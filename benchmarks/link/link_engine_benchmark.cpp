@@ -1,12 +1,16 @@
 // How much the link engine adds to the time the line needs.
 //
+// Every reply goes through the monitoring windows' own decoder and must give
+// the eight register lines it was asked for; a run with a reply missing or
+// undecodable reports FAILED and exits 1, and its figures stand for nothing.
 // Unpaced: the simulator answers at once, so what is measured is the
-// engine: from the receive event that completes a reply to the moment the
-// next telegram has reached the controller (median and 99th percentile),
-// and the CPU time of the engine's thread per telegram.
+// engine and the decoding: from the receive event that completes a reply to
+// the moment the next telegram has reached the controller (median and 99th
+// percentile), wall time and the CPU time of the engine's thread per
+// telegram.
 // Paced at 9600 baud: a cycle of 20 monitoring entries; the time the line
-// itself needs (every request and reply character at 10 bits) against the
-// time the cycle took.
+// itself needs (every request and reply character as counted on the wire, at
+// 10 bits) against the time the cycle took.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,6 +31,7 @@
 #include "workstation/core/main_window_services.h"
 #include "workstation/core/reply_dispatcher.h"
 #include "workstation/core/serial_control.h"
+#include "workstation/monitor/register_reply.h"
 
 using namespace tavo;
 using Clock = std::chrono::steady_clock;
@@ -49,15 +55,35 @@ private:
     bool on_ = false;
 };
 
-class CountingDispatcher : public core::ReplyDispatcher {
+// The windows' decoder on every reply, as the monitoring windows run it.
+class DecodingDispatcher : public core::ReplyDispatcher {
 public:
     void DesglosaTelegrame(char, const core::TelegramEntry& entry) override {
         ++replies;
         replyChars += entry.Reply.size();
+        replyLength[entry.Caption] = entry.Reply.size();
+        monitor::ReplyWindow window;
+        window.registerType = "REG_INTEGERS";
+        const auto lines = monitor::DecodeRegisterReply(entry.Reply, window, monitor::ReplyContext{});
+        if (lines && lines->main.size() == 8) {
+            ++decoded;
+        } else if (firstBad.empty()) {
+            firstBad = entry.Reply;
+        }
     }
     std::size_t replies = 0;
+    std::size_t decoded = 0;
     std::size_t replyChars = 0;
+    std::map<std::string, std::size_t> replyLength;  // by entry caption: the last reply's length
+    std::string firstBad;
 };
+
+bool CheckReplies(const char* run, const DecodingDispatcher& d) {
+    if (d.replies > 0 && d.decoded == d.replies) return true;
+    std::printf("FAILED (%s): %zu of %zu replies decoded to eight registers; first bad reply \"%s\"\n", run,
+                d.decoded, d.replies, d.firstBad.c_str());
+    return false;
+}
 
 void RunUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -80,7 +106,7 @@ struct Bench {
     simulator::Simulator sim;
     core::SerialControl comm;
     QuietWindow window;
-    CountingDispatcher dispatcher;
+    DecodingDispatcher dispatcher;
     core::ModemFlags modem;
     std::mutex mutex;
     std::vector<Clock::time_point> arrivals;       // telegrams at the controller
@@ -152,12 +178,20 @@ int Unpaced() {
     RunUntil([&] { return b.Arrived() >= kTelegrams; }, 60000);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     const double cpu = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+    // The replies still on their way when the count was reached.
+    RunUntil([&] { return b.dispatcher.replies + 1 >= b.Arrived(); }, 2000);
     (void)b.comm.SetPortOpen(false);
     b.sim.Stop();
 
     std::lock_guard<std::mutex> lock(b.mutex);
+    if (!CheckReplies("unpaced", b.dispatcher) || b.arrivals.size() < kTelegrams) {
+        std::printf("FAILED (unpaced): %zu of %zu telegrams reached the controller\n", b.arrivals.size(), kTelegrams);
+        return 1;
+    }
     const std::vector<double> turnaroundUs = Turnarounds(b, 1, b.arrivals.size());
-    std::printf("unpaced: %zu telegrams in %.3f s (%.0f telegrams/s)\n", b.arrivals.size(), wall,
+    std::printf("unpaced: %zu telegrams, %zu replies decoded (%zu reply bytes), in %.3f s wall, %.3f s engine CPU "
+                "(%.0f telegrams/s)\n",
+                b.arrivals.size(), b.dispatcher.decoded, b.dispatcher.replyChars, wall, cpu,
                 static_cast<double>(b.arrivals.size()) / wall);
     std::printf("  turnaround reply -> next telegram at the controller: median %.1f us, p99 %.1f us (%zu samples)\n",
                 Percentile(turnaroundUs, 0.5), Percentile(turnaroundUs, 0.99), turnaroundUs.size());
@@ -181,16 +215,22 @@ int Paced() {
     b.sim.Stop();
 
     std::lock_guard<std::mutex> lock(b.mutex);
-    if (b.arrivals.size() < lastMeasured + 1) return 1;
+    if (!CheckReplies("paced", b.dispatcher) || b.arrivals.size() < lastMeasured + 1) return 1;
     const auto from = b.arrivals[entries.size()];
     const auto to = b.arrivals[lastMeasured];
     const double elapsed = std::chrono::duration<double>(to - from).count();
-    // Every reply to a read of 8 word registers: "/", pp, code, first (4),
-    // 8 x 4 digits, status pair, checksum, ";" = 44 characters.
+    // The characters on the wire: each request as sent, each reply as it
+    // came in whole.
     std::size_t chars = 0;
-    for (const auto& e : entries) chars += e.Telegram.size() + 44;
+    for (const auto& e : entries) {
+        const auto reply = b.dispatcher.replyLength.find(e.Caption);
+        if (reply == b.dispatcher.replyLength.end()) return 1;
+        chars += e.Telegram.size() + reply->second;
+    }
     const double line = static_cast<double>(chars * kCycles * 10) / kBaud;
-    std::printf("paced at %u baud: cycle of %zu entries\n", kBaud, entries.size());
+    std::printf("paced at %u baud: cycle of %zu entries, %zu characters on the line per cycle "
+                "(replies of %zu characters)\n",
+                kBaud, entries.size(), chars, b.dispatcher.replyLength.begin()->second);
     std::printf("  line time %.4f s per cycle, measured %.4f s per cycle\n", line / kCycles, elapsed / kCycles);
     const auto engineUs = Turnarounds(b, entries.size() + 1, lastMeasured + 1);
     double engineSeconds = 0;
@@ -208,5 +248,7 @@ int Paced() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (int rc = Unpaced()) return rc;
-    return Paced();
+    if (int rc = Paced()) return rc;
+    std::printf("HEADLINE: every reply of both runs decoded to the eight registers asked for\n");
+    return 0;
 }
