@@ -36,7 +36,8 @@ DecodedField DecodeDate(const std::uint8_t* b) {
     DecodedField field;
     const bool valid = year <= 99 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(WidenYear(year), month);
     const std::string yearText = year <= 99 ? std::to_string(WidenYear(year)) : std::to_string(year);
-    field.text = "(" + std::to_string(weekday) + ")" + Digits2(day) + "/" + Digits2(month) + "/" + yearText;
+    field.text = std::string("(").append(std::to_string(weekday)).append(")");
+    field.text += Digits2(day) + "/" + Digits2(month) + "/" + yearText;
     if (valid) field.value = platform::DbValue::Text(yearText + "-" + Digits2(month) + "-" + Digits2(day));
     return field;
 }
