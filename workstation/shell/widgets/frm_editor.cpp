@@ -178,7 +178,7 @@ void FrmEditor::ApplyEditorLanguage() {
     const std::string& path = main_.LanguagePath();
     if (path.empty()) return;
     std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes)) return;  // the main window has said so already
+    if (!platform::ReadWholeFile(path, bytes, platform::kDefinitionFileLimit)) return;  // the main window has said so already
     core::LanguageLines lines = core::ReadLanguageLines(bytes, "FrmEditor");
     // The message labels are the shared table's, read when a message shows.
     std::vector<core::LanguageAssignment> own;

@@ -129,7 +129,7 @@ TEST_F(CTSetupDlgTest, ReadsEditsNothingSavesLoadsAndWritesASetup) {
     Find<QPushButton>(4, "1056")->click();
     const std::string saved = (fs::path(dialog.CacheFolder) / "planta.str").string();
     std::string bytes;
-    ASSERT_TRUE(platform::ReadWholeFile(saved, bytes));
+    ASSERT_TRUE(platform::ReadWholeFile(saved, bytes, platform::kSettingsFileLimit));
     EXPECT_EQ(bytes, simulator::DemoSetupFile("3612"));
     EXPECT_TRUE(Find<QGroupBox>(4, "1057")->isEnabled());
 

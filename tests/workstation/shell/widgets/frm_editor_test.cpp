@@ -32,7 +32,7 @@ using platform::MsgAnswer;
 
 std::string Slurp(const fs::path& path) {
     std::string bytes;
-    platform::ReadWholeFile(path.string(), bytes);
+    platform::ReadWholeFile(path.string(), bytes, platform::kSourceFileLimit);
     return bytes;
 }
 
