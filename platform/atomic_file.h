@@ -31,8 +31,8 @@ Result WriteToDescriptor(int fd, std::string_view bytes, const std::string& path
 
 // The largest file each kind of reader takes: far above any real file of its
 // kind, far below what would exhaust the memory of a technician's machine.
-inline constexpr std::size_t kSourceFileLimit = std::size_t{64} << 20;    // programs and includes
-inline constexpr std::size_t kSettingsFileLimit = std::size_t{16} << 20;  // INI files, settings, window sets
+inline constexpr std::size_t kSourceFileLimit = std::size_t{64} << 20;    // programs, includes, files loaded into a controller
+inline constexpr std::size_t kSettingsFileLimit = std::size_t{16} << 20;  // INI files, settings, window sets, link files
 inline constexpr std::size_t kDefinitionFileLimit = std::size_t{1} << 20;  // language and model files
 inline constexpr std::size_t kDatabaseFileLimit = std::size_t{1} << 30;    // downloaded data files
 

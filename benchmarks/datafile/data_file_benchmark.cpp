@@ -134,7 +134,7 @@ int main() {
     const std::string textPath = core::TextFilePath(destination);
     const std::string dbPath = core::DatabaseFilePath(destination);
     std::string text;
-    platform::ReadWholeFile(textPath, text);
+    platform::ReadWholeFile(textPath, text, platform::kDatabaseFileLimit);
     std::size_t lines = 0;
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
     const bool textOk = text.rfind("2I\t4F\t10S\t3D\t3T\t1R\r\n0\t0.00\tREG0      \t(5)05/03/2007\t12:10:5\t0\r\n", 0) == 0 &&

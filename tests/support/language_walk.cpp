@@ -40,7 +40,7 @@ QString Path(const QObject& object, const QWidget& top) {
 LanguageWalk::LanguageWalk(const std::string& languageFilePath, std::set<QString> dataControls)
     : dataControls_(std::move(dataControls)) {
     std::string bytes;
-    if (!platform::ReadWholeFile(languageFilePath, bytes)) return;
+    if (!platform::ReadWholeFile(languageFilePath, bytes, platform::kDefinitionFileLimit)) return;
     // Every window of the file, read by the workstation's own reader, so a
     // text counts exactly as the window would receive it.
     std::set<std::string> forms;

@@ -69,7 +69,7 @@ bool LinkSettingsInRange(const LinkSettings& l) {
 
 LinkFileStatus ReadLinkConfigFile(const std::string& path, const LoaderSettings& defaults, LinkSettings& link) {
     std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes)) {
+    if (!platform::ReadWholeFile(path, bytes, platform::kSettingsFileLimit)) {
         DefaultLinkSettings(link, defaults);
         return LinkFileStatus::Missing;
     }

@@ -42,7 +42,7 @@ std::optional<long> LeadingDecimal(std::string_view text) {
 LoaderWorker::FileKind LoaderWorker::LoadProgramFile() {
     Process("CTSendDlg.IDC_PROCESO.LOAD.");
     std::string bytes;
-    if (!platform::ReadWholeFile(programPath_, bytes)) {
+    if (!platform::ReadWholeFile(programPath_, bytes, platform::kSourceFileLimit)) {
         Say(Text("CTSendDlg.MensError.FILE_NOT_FOUND.", {programPath_}), MsgIcon::Exclamation);
         return FileKind::Error;
     }

@@ -17,7 +17,7 @@ protected:
     void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
     std::string Read() {
         std::string bytes;
-        platform::ReadWholeFile(path_, bytes);
+        platform::ReadWholeFile(path_, bytes, platform::kSettingsFileLimit);
         return bytes;
     }
 

@@ -177,7 +177,7 @@ std::vector<std::string> LoaderFixture::MessageTexts() const {
 
 std::string LoaderFixture::ReadFile(const fs::path& path) const {
     std::string bytes;
-    platform::ReadWholeFile(path.string(), bytes);
+    platform::ReadWholeFile(path.string(), bytes, platform::kSourceFileLimit);
     return bytes;
 }
 

@@ -147,7 +147,7 @@ void FrmNovaForm::SetText(QLineEdit* box, const std::string& text) { box->setTex
 
 void FrmNovaForm::LoadModels() {
     std::string bytes;
-    const platform::Result read = platform::ReadWholeFile(core::ProgramIniPath(), bytes);
+    const platform::Result read = platform::ReadWholeFile(core::ProgramIniPath(), bytes, platform::kSettingsFileLimit);
     if (!read) {
         platform::ShowMessage(read.key + "( " + std::to_string(read.errorNumber) + ")");
         return;

@@ -79,7 +79,7 @@ TEST_F(FrmBDTest, CapturesAFileOfTheCurrentControllerAndShowsItsEnd) {
     EXPECT_FALSE(Child<QPushButton>(dialog, "BProu")->isEnabled());
     EXPECT_TRUE(messages_.empty());
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(destination + ".TXT", text).ok);
+    ASSERT_TRUE(platform::ReadWholeFile(destination + ".TXT", text, platform::kDatabaseFileLimit).ok);
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "2I\t4F\t10S");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(destination + ".db")));
     Render(dialog, "frm_bd_done_ES");
