@@ -2,16 +2,12 @@
 
 #include <QPainter>
 
+#include "tools/common/widgets/drawn_icon.h"
+
 namespace tavo::compiler {
 
 QIcon TcompIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        QPixmap picture(size, size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = size / 16.0;
+    return tools::DrawnIcon([](QPainter& painter, qreal unit) {
         // A sheet of program text turning into a chip.
         painter.setPen(QPen(Qt::black, unit * 0.6));
         painter.setBrush(Qt::white);
@@ -23,10 +19,7 @@ QIcon TcompIcon() {
         painter.drawRect(QRectF(unit * 8, unit * 8, unit * 7, unit * 7));
         painter.setPen(QPen(Qt::white, unit * 0.8));
         painter.drawLine(QPointF(unit * 10, unit * 11.5), QPointF(unit * 13, unit * 11.5));
-        painter.end();
-        icon.addPixmap(picture);
-    }
-    return icon;
+    });
 }
 
 QPixmap PrinterPicture(bool pressed) {

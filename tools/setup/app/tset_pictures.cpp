@@ -2,16 +2,12 @@
 
 #include <QPainter>
 
+#include "tools/common/widgets/drawn_icon.h"
+
 namespace tavo::setup {
 
 QIcon TsetIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        QPixmap picture(size, size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = size / 16.0;
+    return tools::DrawnIcon([](QPainter& painter, qreal unit) {
         // A controller with a row of settings sliders.
         painter.setPen(QPen(Qt::black, unit * 0.6));
         painter.setBrush(QColor(0, 64, 160));
@@ -23,10 +19,7 @@ QIcon TsetIcon() {
             painter.setBrush(Qt::white);
             painter.drawRect(QRectF(x - unit, unit * (5 + 2.5 * i), unit * 2, unit * 1.5));
         }
-        painter.end();
-        icon.addPixmap(picture);
-    }
-    return icon;
+    });
 }
 
 }  // namespace tavo::setup
