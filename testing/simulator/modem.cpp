@@ -65,6 +65,9 @@ Modem::Output Modem::Receive(std::string_view bytes, TimePoint now) {
         switch (mode_) {
             case Mode::Command: CommandByte(c, now, out); break;
             case Mode::Dialling:
+                // The line feed that follows the dial command's carriage return
+                // is still part of the command line.
+                if (c == '\n') break;
                 // As on any Hayes modem, a character while dialling abandons the call.
                 out.commands.push_back("dial abandoned");
                 EndDial("NO CARRIER", now, out);

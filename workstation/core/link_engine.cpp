@@ -334,24 +334,21 @@ void LinkEngine::CommTAVO_OnComm() {
 void LinkEngine::ReceiveSteps() {
     rxBuffer_ += comm_.Input();
 
-    const std::string upper = platform::AsciiUpper(rxBuffer_);
-    for (int i = 0; i < kModemResultCount; ++i) {
-        const std::string& result = modem_.ModemResultTable[static_cast<std::size_t>(i)];
-        if (!result.empty() && upper.find(result) != std::string::npos) {
-            modem_.ModemReplyReceived = true;
-            modem_.ModemReplyIndex = i;
-            rxBuffer_.clear();
-            break;
-        }
-    }
-    if (modem_.ModemReplyReceived && modem_.ModemReplyIndex == kModemNoCarrier && modem_.ModemLineUp &&
-        !modem_.ModemHangingUp) {
-        platform::ShowMessage(labels_.Text("LblModemColgado"));
+    // Modem answers are looked for only while a modem is in the dialogue, so
+    // that a controller's "$" line can never pass for one.
+    const bool modemInUse =
+        modem_.ModemCommandMode || modem_.ModemLineUp || modem_.ModemDialling || modem_.ModemAwaitingReply;
+    const int result = modemInUse ? TakeModemResult() : -1;
+    if (result == kModemNoCarrier && modem_.ModemLineUp && !modem_.ModemHangingUp && !modem_.ModemCommandMode) {
+        replyTimer_.stop();
         modem_.ModemLineUp = false;
         (void)comm_.SetPortOpen(false);
         services_.VisualizaConexion(false);
         services_.HideHangUpButton();
+        platform::ShowMessage(labels_.Text("LblModemColgado"));
+        return;
     }
+    if (result >= 0) emit ModemReplyArrived();
     if (modem_.ModemCommandMode) return;
     // Nothing was sent during the pause after an invalid reply, so whatever
     // comes in meanwhile belongs to no telegram; the next send clears it.
@@ -370,6 +367,22 @@ void LinkEngine::ReceiveSteps() {
     if (slash != std::string::npos && slash > 0) reply.erase(0, slash);
     rxBuffer_.clear();
     ProcessReply(reply);
+}
+
+int LinkEngine::TakeModemResult() {
+    std::size_t start = 0;
+    for (std::size_t end = rxBuffer_.find('\n'); end != std::string::npos; end = rxBuffer_.find('\n', start)) {
+        const std::string line = platform::AsciiUpper(std::string_view(rxBuffer_).substr(start, end - start));
+        const int index = ModemResultIndexOfLine(line, modem_.ModemResultTable);
+        if (index >= 0) {
+            modem_.ModemReplyReceived = true;
+            modem_.ModemReplyIndex = index;
+            rxBuffer_.clear();
+            return index;
+        }
+        start = end + 1;
+    }
+    return -1;
 }
 
 bool LinkEngine::TakeProgramNameReply() {

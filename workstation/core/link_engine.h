@@ -65,6 +65,8 @@ public:
     void CommTAVO_OnComm();
     void RemoveWindowTelegrams(const std::string& pattern);
     void Purga1Scan() { lists_.Purga1Scan(); }
+    // Empties what has arrived and not been read (the modem dialogue's use).
+    void ClearRxBuffer() { EmptyReceiveBuffers(); }
 
     // Queues a telegram typed in the link window, as typed or framed with
     // its checksum and ";".
@@ -122,6 +124,8 @@ signals:
     void TraceCleared(tavo::core::Trace which);
     void EventLogAppended(const std::string& text);
     void CycleTimeShown(const std::string& text);
+    // The receive event took a modem result into the modem flags.
+    void ModemReplyArrived();
     // A record could not be written; recording has been switched off.
     void RecordingStopped();
 
@@ -131,6 +135,9 @@ private:
     void ApplyStoredLinkSettings(const platform::SettingsStore& store);
     void ReceiveSteps();
     bool TakeProgramNameReply();
+    // The first whole line that holds a modem result, in the order the lines
+    // arrived; -1 when none has come.
+    int TakeModemResult();
     void ProcessReply(const std::string& reply);
     void FinishBadReply();
     void SendAfterReply();

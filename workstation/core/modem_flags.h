@@ -4,6 +4,7 @@
 // and read the others.
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace tavo::core {
 
@@ -19,10 +20,17 @@ struct ModemFlags {
     bool ModemHangingUp = false;
     bool ModemCallCancelled = false;
     bool ModemCommandMode = false;
+    // A modem procedure waits for an answer (also one outside command mode).
+    bool ModemAwaitingReply = false;
 };
 
 // The 13 result texts, from "OK" + CR LF to "+CPIN: SIM PUK".
 std::array<std::string, kModemResultCount> ModemResultStrings();
+
+// Index of the result a whole received line holds (upper case, without its
+// line end), or -1. "OK" must be the whole line; the others may carry more
+// ("CONNECT 9600", "+CME ERROR: 16", which holds "ERROR" and so reads as 4).
+int ModemResultIndexOfLine(std::string_view line, const std::array<std::string, kModemResultCount>& table);
 
 // Fills the table and clears the five call flags; the reply flags stay.
 void ResetModemFlags(ModemFlags& flags);

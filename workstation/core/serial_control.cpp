@@ -116,6 +116,11 @@ Result SerialControl::SetHandshaking(int mode) {
 
 bool SerialControl::PortOpen() const { return port_.IsOpen(); }
 
+platform::Result SerialControl::SetDTREnable(bool on) {
+    if (!port_.IsOpen()) return platform::Result::Fail("Port not open", kErrPortNotOpen);
+    return port_.SetDtr(on);
+}
+
 std::string SerialControl::DevicePath() const { return platform::SerialPortName(commPort_); }
 
 Result SerialControl::SetPortOpen(bool open) {

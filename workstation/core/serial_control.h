@@ -66,6 +66,8 @@ public:
     std::string Input();
 
     int CommEvent() const { return commEvent_; }
+    // The DTR line of the open port (refused quietly on a pseudo-terminal).
+    platform::Result SetDTREnable(bool on);
 
     // The device path the port number maps to (for messages).
     std::string DevicePath() const;

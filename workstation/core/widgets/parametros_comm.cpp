@@ -339,6 +339,7 @@ void ParametrosComm::bColgar_Click() {
     ModemFlags& modem = *context_.modem;
     if (modem.ModemDialling) {
         modem.ModemCallCancelled = true;
+        if (context_.cancelCall) context_.cancelCall();
         return;
     }
     if (context_.colgar) (void)context_.colgar(true);
@@ -359,7 +360,10 @@ void ParametrosComm::cmdOK_Click() {
 }
 
 void ParametrosComm::cmdCancel_Click() {
-    if (context_.modem->ModemDialling) context_.modem->ModemCallCancelled = true;
+    if (context_.modem->ModemDialling) {
+        context_.modem->ModemCallCancelled = true;
+        if (context_.cancelCall) context_.cancelCall();
+    }
     Unload();
 }
 

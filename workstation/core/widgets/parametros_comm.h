@@ -44,6 +44,7 @@ public:
         std::function<bool(const std::string& iniModem, const std::string& phone, int tipoLlamada)> llamar;
         std::function<bool(bool showMessage)> colgar;
         std::function<void()> pinQuery;
+        std::function<void()> cancelCall;  // gives up a call being dialled
         std::function<void(QObject&)> applyLanguage;
     };
 

@@ -15,6 +15,9 @@
 #include "workstation/core/widgets/frm_comm.h"
 #include "workstation/monitor/widgets/device_decoders.h"
 #include "workstation/monitor/widgets/frm_bd.h"
+#include "workstation/core/modem_dialler.h"
+#include "workstation/core/widgets/frm_cpin.h"
+#include "workstation/core/widgets/frm_llamar.h"
 #include "workstation/core/widgets/parametros_comm.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
 #include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
@@ -39,6 +42,7 @@ WorkstationStartup::~WorkstationStartup() {
         for (QMdiSubWindow* frame : main_->MdiArea()->subWindowList()) delete frame;
     }
     frmComm_ = nullptr;
+    dialler_.reset();
     engine_.reset();
     main_.reset();
 }
@@ -114,6 +118,8 @@ void WorkstationStartup::ShowLinkWindow() {
     frame->show();
     main_->SetLinkSettingsHandlers([this] { OpenLinkSettings(false); }, [this] { OpenLinkSettings(true); });
     main_->SetOfflineSwitch([this] { engine_->MtrabajarSinConexion_Click(); });
+    // The toolbar's hang-up loads the link settings dialog unseen when it is not there.
+    main_->SetCommandHandler("Colgar", [this] { LinkSettingsDialog()->bColgar_Click(); });
     engine_->Load(&settings_);
     main_->ResetProgramLabels();
 }
@@ -128,7 +134,33 @@ core::ParametrosComm* WorkstationStartup::LinkSettingsDialog() {
     context.services = main_.get();
     context.modem = &modem_;
     context.applyLanguage = [this](QObject& window) { main_->ApplyLanguage(window); };
+    if (!dialler_) dialler_ = std::make_unique<core::ModemDialler>(*engine_, *main_, modem_, settings_);
+    context.llamar = [this](const std::string& ini, const std::string& phone, int tipo) {
+        return dialler_->Llamar(ini, phone, tipo);
+    };
+    context.colgar = [this](bool showMessage) { return dialler_->Colgar(showMessage); };
+    context.pinQuery = [this] { dialler_->PinQuery(); };
+    context.cancelCall = [this] { dialler_->CancelCall(); };
     auto* dialog = new core::ParametrosComm(std::move(context), main_.get());
+    // The dialling window belongs to the dialog and is loaded with it, unseen;
+    // the language file is not applied to it.
+    frmLlamar_ = new core::FrmLlamar([this] { dialler_->CancelCall(); }, dialog);
+    core::ModemDialler::Windows windows;
+    windows.showDiallingWindow = [this](bool on) {
+        if (frmLlamar_) frmLlamar_->ShowDialling(on);
+    };
+    windows.showPinWindow = [this] {
+        core::FrmCPin pin([this](const std::string& typed) { dialler_->EnviarPIN(typed); }, parametrosComm_);
+        main_->ApplyLanguage(pin);
+        pin.exec();
+    };
+    windows.actualizaControles = [this] {
+        if (parametrosComm_) parametrosComm_->ActualizaControles();
+    };
+    windows.focusSettings = [this] {
+        if (parametrosComm_) parametrosComm_->activateWindow();
+    };
+    dialler_->SetWindows(std::move(windows));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     parametrosComm_ = dialog;
     dialog->Form_Load();

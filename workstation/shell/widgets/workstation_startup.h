@@ -16,6 +16,8 @@ namespace tavo::core {
 class DataFileDownload;
 class FrmComm;
 class ParametrosComm;
+class ModemDialler;
+class FrmLlamar;
 class LinkEngine;
 class SerialControl;
 }  // namespace tavo::core
@@ -71,6 +73,8 @@ private:
     std::unique_ptr<core::DataFileDownload> download_;
     core::FrmComm* frmComm_ = nullptr;  // a child of the main window
     QPointer<core::ParametrosComm> parametrosComm_;
+    std::unique_ptr<core::ModemDialler> dialler_;
+    QPointer<core::FrmLlamar> frmLlamar_;
 };
 
 }  // namespace tavo::shell
