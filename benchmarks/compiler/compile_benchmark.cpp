@@ -44,7 +44,7 @@ constexpr long kTextBlocks = 200;
 // jump and move point forward to the next such block; the rest declare.
 void WriteBlock(std::ofstream& out, long n) {
     if (n < kInstructionBlocks) {
-        const std::string next = n + 1 < kInstructionBlocks ? "L" + std::to_string(n + 1) : "LEND";
+        const std::string next = n + 1 < kInstructionBlocks ? std::string("L").append(std::to_string(n + 1)) : "LEND";
         out << "L" << n << "\tLD\t" << (n % 200) << "\r\n"
             << "\tMOV\tV" << n << " " << (n % 1000) << "\r\n"
             << "V" << n << "\tEQU\t" << (n % 1000) << "\r\n";
@@ -54,7 +54,7 @@ void WriteBlock(std::ofstream& out, long n) {
             out << "; no text here\r\n";
         }
         out << "\tLDF\t" << (n % 97) << ".25E-1\r\n"
-            << (n < kTextBlocks ? "\tTXT\tT" + std::to_string(n) : std::string("\tOUT\t3")) << "\r\n"
+            << (n < kTextBlocks ? std::string("\tTXT\tT").append(std::to_string(n)) : std::string("\tOUT\t3")) << "\r\n"
             << "; a comment line\r\n"
             << "\tJMP\t" << next << "\t; forward\r\n"
             << "\r\n"
