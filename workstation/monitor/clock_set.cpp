@@ -48,8 +48,10 @@ std::optional<ClockBox> CheckClock(const ClockTexts& t, std::string_view periphe
 }
 
 std::string BuildClockSet(std::string_view peripheral, const ClockTexts& t) {
-    return protocol::AddChecksum16("/" + std::string(peripheral) + "9D" + t.second + t.minute + t.hour + t.day +
-                                   t.month + t.year + t.weekday);
+    std::string telegram = "/";
+    telegram.append(peripheral).append("9D");
+    telegram += t.second + t.minute + t.hour + t.day + t.month + t.year + t.weekday;
+    return protocol::AddChecksum16(telegram);
 }
 
 ClockTexts ClockFromPc(const std::tm& local) {

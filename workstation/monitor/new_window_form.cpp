@@ -20,7 +20,9 @@ std::optional<std::string> ExpansionMapQuery(std::string_view peripheral, std::s
     else if (modelCode == "47" || modelCode == "48") block = "006201";
     else if (modelCode == "72" || modelCode == "83" || modelCode == "84") block = "001F05";
     else return std::nullopt;
-    return protocol::AddChecksum16("/" + std::string(peripheral) + "17" + block);
+    std::string telegram = "/";
+    telegram.append(peripheral).append("17").append(block);
+    return protocol::AddChecksum16(telegram);
 }
 
 ModelTypes TypesOfModel(const std::vector<std::string>& mapLines) {

@@ -93,7 +93,8 @@ std::string FormatWindowSetLine(const WindowSetLine& line) {
     text += "|" + line.registerType + "-" + std::to_string(line.first) + "-" + std::to_string(line.last);
     text += line.polled ? "|S" : "|N";
     text += "|" + FreeText(line.caption);
-    text += "|PRG-" + (line.programName.empty() ? std::string("/") : FreeText(line.programName));
+    text += "|PRG-";
+    text += line.programName.empty() ? std::string("/") : FreeText(line.programName);
     text += line.refreshByClick ? "|E2P-S" : "|E2P-N";
     text += "|" + (line.cardDescriptor.empty() ? std::string("/") : line.cardDescriptor);
     text += line.auxVisible ? "|S" : "|N";
