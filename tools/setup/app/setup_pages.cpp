@@ -12,6 +12,7 @@
 #include "tools/common/widgets/language_text.h"
 #include "tools/setup/app/ctsetup_dlg.h"
 #include "tools/setup/app/device_pages.h"
+#include "tools/setup/app/edit_page.h"
 #include "tools/setup/app/file_pages.h"
 #include "tools/setup/app/link_page.h"
 #include "tools/setup/setup_files.h"
@@ -89,7 +90,7 @@ std::array<SetupPage*, 12> MakeSetupPages(CTSetupDlg* dialog, platform::Settings
         new TextPage(dialog, 0, "Dlg0", "Dlg0.TEXTO.", "1051"),
         new LoadPage(dialog, settings, commandLineFile),
         new ReadPage(dialog),
-        new TextPage(dialog, 3, "Dlg3", "Arbol.Change.", "1008"),
+        new EditPage(dialog),
         new SavePage(dialog, settings),
         new WritePage(dialog),
         new TextPage(dialog, 6, "Dlg6", "Dlg6.TEXTO.", "1075"),

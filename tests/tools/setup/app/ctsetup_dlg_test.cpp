@@ -12,6 +12,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTabBar>
+#include <QtTest/QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -20,15 +24,20 @@
 #include <filesystem>
 
 #include "platform/atomic_file.h"
+#include "platform/checked_format.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "testing/simulator/simulator.h"
 #include "tests/shared_state/isolated_state.h"
 #include "tests/support/event_loop_wait.h"
+#include "tests/support/pdf_text.h"
 #include "tools/common/language_table.h"
+#include "tools/setup/app/edit_page.h"
 #include "tools/setup/app/link_page.h"
 #include "tools/setup/app/setup_pages.h"
+#include "tools/setup/setup_cache.h"
+#include "tools/setup/setup_values.h"
 
 namespace tavo::setup {
 namespace {
@@ -274,6 +283,231 @@ TEST_F(CTSetupDlgTest, EveryPageInEachLanguage) {
         }
         for (QTreeWidgetItemIterator it(dialog.findChild<QTreeWidget*>("1004")); *it; ++it)
             EXPECT_FALSE((*it)->text(0).isEmpty());
+    }
+}
+
+// Entries 0..n-1, each a one-byte number without decimals holding its own
+// index, named "Entrada <i>:"; entry 1 is a choice of two when `withOption`.
+struct NumberedSetup {
+    std::string file, literals, descriptions;
+};
+NumberedSetup Numbered(int n, int textLength = 16) {
+    NumberedSetup s;
+    s.file = "3612";
+    for (int v : {n, textLength, 2, 10}) {
+        s.file.push_back(static_cast<char>(v >> 8));
+        s.file.push_back(static_cast<char>(v & 0xFF));
+    }
+    for (int i = 0; i < n; ++i) {
+        s.file += std::string(1, '\0') + static_cast<char>(i);
+        std::string name = "Entrada " + std::to_string(i) + ":";
+        name.resize(static_cast<std::size_t>(textLength), '\0');
+        s.literals += name;
+        const int position = 12 + 2 * i;
+        const char record[10] = {static_cast<char>(i), 0, 0, 0, 1, 0, 0, 0, static_cast<char>(position >> 8),
+                                 static_cast<char>(position & 0xFF)};
+        s.descriptions.append(record, 10);
+    }
+    s.literals += std::string("No\0\0\0\0\0\0\0\0Si\0\0\0\0\0\0\0\0", 20);
+    return s;
+}
+
+class EditPageTest : public CTSetupDlgTest {
+protected:
+    EditPage& Edit() { return *static_cast<EditPage*>(dialog_->Page(3)); }
+    QLineEdit* EditBox(const char* id) { return Find<QLineEdit>(3, id); }
+    QLabel* Label(const char* id) { return Find<QLabel>(3, id); }
+    // Types into the edit box, then leaves it for the next one.
+    void TypeAndLeave(const char* id, const QString& text) {
+        QLineEdit* box = EditBox(id);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, text);
+        EditBox(id == std::string("1017") ? "1018" : "1017")->setFocus();
+    }
+    // A setup file of `n` entries whose texts and descriptions lie in the cache.
+    void LoadNumbered(int n, int textLength = 16) {
+        const NumberedSetup s = Numbered(n, textLength);
+        fs::create_directories(dialog_->CacheFolder);
+        StoreCacheFile(dialog_->CacheFolder, "LITE3612.STR", s.literals);
+        StoreCacheFile(dialog_->CacheFolder, "DESC3612.STR", s.descriptions);
+        ASSERT_TRUE(platform::WriteFileAtomic(Path("numbered.str"), s.file));
+        dialog_->SelectPage(1);
+        Find<QComboBox>(1, "1052")->setEditText(QString::fromStdString(Path("numbered.str")));
+        Find<QPushButton>(1, "1011")->click();
+        dialog_->SelectPage(3);
+    }
+    std::string PrintedText(QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(Path("setup.pdf")));
+        Edit().PrintTo(printer);
+        return testing_support::PdfText(Path("setup.pdf"));
+    }
+};
+
+TEST_F(EditPageTest, EditsEveryKindOfFieldRefusesBadValuesAndWritesTheSetupBack) {
+    CTSetupDlg& dialog = Open(1);
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Click(2, "1066");
+    ASSERT_TRUE(WaitUntil([&] { return Find<QGroupBox>(2, "1042")->isEnabled(); }));
+    dialog.SelectPage(3);
+    // Texts and descriptions come from the controller the first time.
+    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(3, "1009")->isEnabled(); }, 10000));
+    EXPECT_EQ(Label("1014")->text(), "Idioma");
+    EXPECT_EQ(Label("1015")->text(), "Consigna");
+    auto* language = Find<QComboBox>(3, "1032");
+    EXPECT_TRUE(language->isVisible());
+    EXPECT_FALSE(EditBox("1036")->isVisible());
+    EXPECT_EQ(language->currentText(), "Espanol");
+    EXPECT_EQ(EditBox("1017")->text(), "25.0");
+    EXPECT_EQ(EditBox("1018")->text(), "PLANTA 1");
+    EXPECT_EQ(EditBox("1019")->text(), "3000");
+    EXPECT_FALSE(Label("1025")->isHidden() || Label("1016")->isVisible());
+    EXPECT_TRUE(fs::exists(fs::path(dialog.CacheFolder) / "DESC3612.STR"));
+
+    struct Refusal {
+        const char* box;
+        const char* typed;
+        std::string message;
+    };
+    const Refusal refusals[] = {
+        {"1017", "1.2.3", tools::LookupText("Dlg3.Error.NoNumero.")},
+        {"1017", "25.05", tools::LookupText("Dlg3.Error.Decimales.")},
+        {"1017", "3276.8", tools::LookupText("Dlg3.Error.Limites.")},
+        {"1019", "1.5", tools::LookupText("Dlg3.Error.NoDecimales.")},
+        {"1019", "2147483648", tools::LookupText("Dlg3.Error.Limites.")},
+        {"1018", "123456789", platform::FormatChecked(tools::LookupText("Dlg3.Error.Texto."), {std::int64_t{8}})},
+    };
+    const std::string before = dialog.Setup.image;
+    for (const Refusal& r : refusals) {
+        shown_.clear();
+        const QString shown = EditBox(r.box)->text();
+        TypeAndLeave(r.box, r.typed);
+        EXPECT_EQ(shown_, std::vector<std::string>{r.message}) << r.typed;
+        EXPECT_TRUE(Edit().EntryInvalid()) << r.typed;
+        EXPECT_EQ(dialog.Setup.image, before) << r.typed;
+        EXPECT_TRUE(WaitUntil([&] { return EditBox(r.box)->hasFocus(); })) << r.typed;
+        EXPECT_EQ(EditBox(r.box)->selectedText(), QString(r.typed));
+        EditBox(r.box)->setText(shown);
+        EXPECT_TRUE(Edit().CheckPendingField());
+    }
+    shown_.clear();
+    TypeAndLeave("1017", "-2.5");
+    TypeAndLeave("1018", "ABC");
+    TypeAndLeave("1019", "123456");
+    EXPECT_FALSE(Edit().EntryInvalid());
+    language->setCurrentIndex(1);
+    emit language->activated(1);
+    EXPECT_TRUE(shown_.empty()) << shown_.front();
+
+    // Typing into the list snaps back to the choice the setup holds.
+    QTest::keyClicks(language->lineEdit(), "x");
+    EXPECT_EQ(language->currentText(), "English");
+
+    Click(5, "1073");
+    auto* result = Find<QLabel>(5, "1074");
+    ASSERT_TRUE(WaitUntil([&] { return !result->text().isEmpty(); }, 10000));
+    std::string expected = simulator::DemoSetupFile("3612");
+    expected.replace(12, 12, std::string("\x01\x11\x00\x19", 4) + "ABC     ");
+    expected.replace(24, 5, std::string("\x00\x00\x01\xE2\x40", 5));
+    ASSERT_TRUE(sim_.WithController(kPeripheral, [&](simulator::Controller& c) {
+        EXPECT_EQ(c.Files().File("SETR3612.STR"), expected);
+    }));
+}
+
+TEST_F(EditPageTest, TabsOfTenFromTheCacheRefusalsHoldTheTabAndRestoreUndoesAll) {
+    Open(0);
+    LoadNumbered(25);
+    ASSERT_TRUE(Find<QPushButton>(3, "1009")->isEnabled());
+    auto* tabs = Find<QTabBar>(3, "1008");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), platform::ToQt(platform::FormatChecked(tools::LookupText("Dlg3.PAGINA."), {std::int64_t{3}})));
+    EXPECT_EQ(Label("1014")->text(), "Entrada 0");
+    TypeAndLeave("1036", "100");
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(Edit().CurrentTab(), 2);
+    EXPECT_EQ(Label("1014")->text(), "Entrada 20");
+    EXPECT_EQ(EditBox("1020")->text(), "24");
+    for (const char* hidden : {"1016", "1028", "1029", "1030", "1031"}) EXPECT_FALSE(Label(hidden)->isVisible());
+    EXPECT_FALSE(EditBox("1011")->isVisible());
+
+    // A refused value keeps the user on its tab.
+    EditBox("1036")->setFocus();
+    QTest::keyClicks(EditBox("1036"), "9");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(shown_, std::vector<std::string>{tools::LookupText("Dlg3.Error.Limites.")});
+    EditBox("1036")->setText("-20");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(Edit().CurrentTab(), 1);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(EditBox("1036")->text(), "-20");
+
+    Find<QPushButton>(3, "1009")->click();
+    EXPECT_EQ(EditBox("1036")->text(), "20");
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(EditBox("1036")->text(), "0");
+    EXPECT_EQ(dialog_->Setup.image, dialog_->Setup.original);
+}
+
+TEST_F(EditPageTest, PrintsEveryEntryOverPagesWithTheHeaderOnEach) {
+    Open(0);
+    LoadNumbered(120);
+    dialog_->Setup.deviceIdent = "36";
+    dialog_->Setup.deviceVersion = "1.2";
+    QPrinter printer(QPrinter::HighResolution);
+    std::string text = PrintedText(printer);
+    // The layout's gaps are no part of what is checked.
+    for (auto at = text.find("  "); at != std::string::npos; at = text.find("  ", at)) text.erase(at, 1);
+    EXPECT_NE(text.find("numbered.str"), std::string::npos) << text;
+    EXPECT_NE(text.find(tools::LookupText("Impresion.IDENT.") + " 36"), std::string::npos) << text;
+    EXPECT_NE(text.find("QUENZA, "), std::string::npos);
+    const std::string page = platform::ToQt(tools::LookupText("Impresion.Pagina.")).toStdString();
+    EXPECT_NE(text.find(page + " 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find(page + " 4"), std::string::npos) << text;
+    std::size_t at = 0;
+    for (int i = 0; i < 120; ++i) {
+        const std::string line = "Entrada " + std::to_string(i) + ": " + std::to_string(i) + "\n";
+        const auto found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found;
+    }
+    EXPECT_NE(text.find("\f"), std::string::npos);
+}
+
+TEST_F(EditPageTest, ALineWiderThanThePageGoesOnWithTheCharactersNotYetPrinted) {
+    Open(0);
+    LoadNumbered(3, 39);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QSizeF(30, 120), QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    std::string text = PrintedText(printer);
+    const auto squeeze = [](std::string& text) {
+        for (const char* blank : {" ", "\n"}) {
+            for (auto at = text.find(blank); at != std::string::npos; at = text.find(blank, at)) text.erase(at, 1);
+        }
+    };
+    squeeze(text);
+    EXPECT_NE(text.find("Entrada0:0Entrada1:1Entrada2:2"), std::string::npos) << text;
+    // A page too short for its header and an entry line still prints every
+    // entry, one a page, and ends.
+    QPrinter tiny(QPrinter::HighResolution);
+    tiny.setPageSize(QPageSize(QSizeF(30, 35), QPageSize::Millimeter));
+    tiny.setPageMargins(QMarginsF(0, 0, 0, 0));
+    text = PrintedText(tiny);
+    squeeze(text);
+    EXPECT_NE(text.find("Entrada2:2"), std::string::npos) << text;
+}
+
+TEST_F(EditPageTest, TheEditPageInEachLanguage) {
+    for (const char* language : {"Tset.lng", "Tset_en.lng"}) {
+        Language(language);
+        Open(0);
+        LoadNumbered(12);
+        dialog_->grab().save(QString("/tmp/tset_edit_%1.png").arg(language));
+        EXPECT_EQ(platform::FromQt(Find<QPushButton>(3, "1135")->text()), tools::LookupText("Dlg3.IMPRIMIR."));
+        EXPECT_FALSE(Find<QPushButton>(3, "1135")->text().isEmpty());
     }
 }
 
