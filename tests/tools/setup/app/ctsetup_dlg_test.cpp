@@ -287,7 +287,7 @@ TEST_F(CTSetupDlgTest, EveryPageInEachLanguage) {
 }
 
 // Entries 0..n-1, each a one-byte number without decimals holding its own
-// index, named "Entrada <i>:"; entry 1 is a choice of two when `withOption`.
+// index, named "Entrada <i>:" (with a longer name when the texts are long).
 struct NumberedSetup {
     std::string file, literals, descriptions;
 };
@@ -300,7 +300,7 @@ NumberedSetup Numbered(int n, int textLength = 16) {
     }
     for (int i = 0; i < n; ++i) {
         s.file += std::string(1, '\0') + static_cast<char>(i);
-        std::string name = "Entrada " + std::to_string(i) + ":";
+        std::string name = "Entrada " + std::to_string(i) + (textLength > 30 ? " de nombre largo:" : ":");
         name.resize(static_cast<std::size_t>(textLength), '\0');
         s.literals += name;
         const int position = 12 + 2 * i;
@@ -365,6 +365,7 @@ TEST_F(EditPageTest, EditsEveryKindOfFieldRefusesBadValuesAndWritesTheSetupBack)
     EXPECT_EQ(EditBox("1019")->text(), "3000");
     EXPECT_FALSE(Label("1025")->isHidden() || Label("1016")->isVisible());
     EXPECT_TRUE(fs::exists(fs::path(dialog.CacheFolder) / "DESC3612.STR"));
+    dialog.grab().save("/tmp/tset_edit_device.png");
 
     struct Refusal {
         const char* box;
@@ -483,13 +484,14 @@ TEST_F(EditPageTest, ALineWiderThanThePageGoesOnWithTheCharactersNotYetPrinted) 
     printer.setPageSize(QPageSize(QSizeF(30, 120), QPageSize::Millimeter));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     std::string text = PrintedText(printer);
+    EXPECT_EQ(text.find("Entrada 0 de nombre largo:"), std::string::npos) << "not wrapped: " << text;
     const auto squeeze = [](std::string& text) {
         for (const char* blank : {" ", "\n"}) {
             for (auto at = text.find(blank); at != std::string::npos; at = text.find(blank, at)) text.erase(at, 1);
         }
     };
     squeeze(text);
-    EXPECT_NE(text.find("Entrada0:0Entrada1:1Entrada2:2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Entrada0denombrelargo:0Entrada1denombrelargo:1Entrada2denombrelargo:2"), std::string::npos) << text;
     // A page too short for its header and an entry line still prints every
     // entry, one a page, and ends.
     QPrinter tiny(QPrinter::HighResolution);
@@ -497,7 +499,9 @@ TEST_F(EditPageTest, ALineWiderThanThePageGoesOnWithTheCharactersNotYetPrinted) 
     tiny.setPageMargins(QMarginsF(0, 0, 0, 0));
     text = PrintedText(tiny);
     squeeze(text);
-    EXPECT_NE(text.find("Entrada2:2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Entrada2den"), std::string::npos) << text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(text.find_last_not_of("\f")), "2") << text;
 }
 
 TEST_F(EditPageTest, TheEditPageInEachLanguage) {
