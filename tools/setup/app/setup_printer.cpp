@@ -43,9 +43,9 @@ public:
             painter_.drawText(column, y + lh_ + metrics_.ascent(), platform::ToQt(setup_.deviceVersion));
             y += 3 * lh_;
         }
-        // At least one line a page, however small the page, so that printing
-        // always comes to an end.
-        bool first = true;
+        // At least one line on every page after the first (whose header is
+        // longer), however small the page, so that printing always ends.
+        bool first = page > 1;
         while (!Finished() && (first || y + lh_ * 7 / 2 < height_)) {
             first = false;
             EntryLine(y);

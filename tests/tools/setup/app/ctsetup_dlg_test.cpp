@@ -499,9 +499,10 @@ TEST_F(EditPageTest, ALineWiderThanThePageGoesOnWithTheCharactersNotYetPrinted) 
     tiny.setPageMargins(QMarginsF(0, 0, 0, 0));
     text = PrintedText(tiny);
     squeeze(text);
-    EXPECT_NE(text.find("Entrada2den"), std::string::npos) << text;
+    for (const char* piece : {"Entrada0den", "Entrada1den", "Entrada2den"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << text;
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.substr(text.find_last_not_of("\f")), "2") << text;
+    EXPECT_EQ(text[text.find_last_not_of("\f")], '2') << text;
 }
 
 TEST_F(EditPageTest, TheEditPageInEachLanguage) {
