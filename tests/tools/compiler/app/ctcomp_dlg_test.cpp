@@ -34,6 +34,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/qt_translations.h"
 #include "tests/shared_state/isolated_state.h"
+#include "tests/support/pdf_text.h"
 #include "tests/tools/compiler/app/tcomp_scratch.h"
 #include "tools/common/language_table.h"
 
@@ -58,23 +59,6 @@ void WhenModalAppears(const QString& name, std::function<void(QWidget*)> action)
         action(modal);
     });
     timer->start();
-}
-
-std::string PdfText(const fs::path& pdf) {
-    const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        std::size_t read = 0;
-        while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) text.append(buffer.data(), read);
-        pclose(pipe);
-    }
-    // The PDF font joins "fi" into one glyph; read it back as two letters.
-    const std::string ligature = "\xEF\xAC\x81";
-    for (std::size_t at = text.find(ligature); at != std::string::npos; at = text.find(ligature, at)) {
-        text.replace(at, ligature.size(), "fi");
-    }
-    return text;
 }
 
 // Lines of the text that are exactly `line`, blanks around it aside.
@@ -452,7 +436,7 @@ protected:
     std::string PrintedText() {
         QPrinter printer(QPrinter::HighResolution);
         PrintToPdf(printer);
-        return PdfText(Pdf());
+        return testing_support::PdfText(Pdf().string());
     }
 };
 

@@ -22,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "tests/support/language_walk.h"
+#include "tests/support/pdf_text.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 
 namespace tavo::shell {
@@ -433,16 +434,7 @@ TEST_F(EditorTest, FontSizesStayWithinTheirLimitsAndAreStoredWithAPoint) {
 }
 
 TEST_F(EditorTest, PrintsTheWholeProgramOrTheSelectionIntoAPdf) {
-    auto pdfText = [this] {
-        std::string text;
-        if (FILE* pipe = popen(("pdftotext -layout '" + (dir_ / "out.pdf").string() + "' -").c_str(), "r")) {
-            std::array<char, 4096> buffer{};
-            std::size_t read = 0;
-            while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) text.append(buffer.data(), read);
-            pclose(pipe);
-        }
-        return text;
-    };
+    auto pdfText = [this] { return testing_support::PdfText((dir_ / "out.pdf").string()); };
     FrmEditor& e = Editor();
     std::string program;
     for (int i = 1; i <= 120; ++i) program += "LINEA" + std::to_string(i) + "\tEQU " + std::to_string(i) + "\n";
