@@ -6,6 +6,7 @@
 // a missing, short or invalid file is reported and the load stops; it never
 // falls back to the defaults, which may name another port or another
 // controller.
+#include "platform/file_name_text.h"
 #include "tools/common/language_table.h"
 #include "tools/loader/loader_worker.h"
 
@@ -19,7 +20,7 @@ bool LoaderWorker::OpenLinkSession() {
     const LinkFileStatus status = ReadLinkConfigFile(linkConfigPath_, settings_, link_);
     if (status == LinkFileStatus::Missing) {
         if (unattended_) {
-            Say(Text("CTSendDlg.MensError.FILECFG_NOT_FOUND.", {linkConfigPath_}), MsgIcon::Exclamation);
+            Say(Text("CTSendDlg.MensError.FILECFG_NOT_FOUND.", {platform::FileNameText(linkConfigPath_)}), MsgIcon::Exclamation);
             FinishDialog();
             return false;
         }

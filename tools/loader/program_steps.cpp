@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/file_name_text.h"
 #include "protocol/srecord.h"
 #include "tools/common/language_table.h"
 #include "tools/loader/loader_worker.h"
@@ -43,13 +44,13 @@ LoaderWorker::FileKind LoaderWorker::LoadProgramFile() {
     Process("CTSendDlg.IDC_PROCESO.LOAD.");
     std::string bytes;
     if (!platform::ReadWholeFile(programPath_, bytes, platform::kSourceFileLimit)) {
-        Say(Text("CTSendDlg.MensError.FILE_NOT_FOUND.", {programPath_}), MsgIcon::Exclamation);
+        Say(Text("CTSendDlg.MensError.FILE_NOT_FOUND.", {platform::FileNameText(programPath_)}), MsgIcon::Exclamation);
         return FileKind::Error;
     }
     const std::size_t dot = programPath_.rfind('.');
     const std::size_t slash = programPath_.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        Say(Text("CTSendDlg.MensError.FILE_TYPE_ERROR.", {programPath_}), MsgIcon::Exclamation);
+        Say(Text("CTSendDlg.MensError.FILE_TYPE_ERROR.", {platform::FileNameText(programPath_)}), MsgIcon::Exclamation);
         return FileKind::Error;
     }
     const std::string stem = programPath_.substr(0, dot + 1);
@@ -76,7 +77,7 @@ LoaderWorker::FileKind LoaderWorker::LoadProgramFile() {
         // checked before the first goes out.
         for (std::size_t i = 0; i < recordLines_.size(); ++i) {
             if (protocol::CheckSRecordLine(recordLines_[i]) != protocol::SRecordCheck::Good) {
-                Say(Text("CTSendDlg.MensError.LINEA_ERROR.", {static_cast<std::int64_t>(i + 1), programPath_}),
+                Say(Text("CTSendDlg.MensError.LINEA_ERROR.", {static_cast<std::int64_t>(i + 1), platform::FileNameText(programPath_)}),
                     MsgIcon::Exclamation);
                 recordLines_.clear();
                 return FileKind::Error;
@@ -84,7 +85,7 @@ LoaderWorker::FileKind LoaderWorker::LoadProgramFile() {
         }
         return FileKind::Records;
     }
-    Say(Text("CTSendDlg.MensError.FILE_TYPE_ERROR.", {programPath_}), MsgIcon::Exclamation);
+    Say(Text("CTSendDlg.MensError.FILE_TYPE_ERROR.", {platform::FileNameText(programPath_)}), MsgIcon::Exclamation);
     return FileKind::Error;
 }
 
@@ -184,7 +185,7 @@ bool LoaderWorker::BuildRecordFile() {
     std::string bytes;
     for (const std::string& record : converted.records) bytes += record + "\r\n";
     if (!platform::WriteFileAtomic(recordFilePath_, bytes)) {
-        Say(Text("CTSendDlg.MensError.FILE_NOT_CREATE.", {recordFilePath_}), MsgIcon::Exclamation);
+        Say(Text("CTSendDlg.MensError.FILE_NOT_CREATE.", {platform::FileNameText(recordFilePath_)}), MsgIcon::Exclamation);
         FileUnusable();
         return false;
     }

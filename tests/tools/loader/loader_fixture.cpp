@@ -37,6 +37,7 @@ void LoadKeyLanguage(const fs::path& folder) {
         "CTSendDlg.IDC_ESTADO.BORRADO_FLASH.", "CTSendDlg.IDC_PROCESO.LOAD.", "CTSendDlg.IDC_PROCESO.VERSION.",
         "CTSendDlg.IDC_PROCESO.TABLA_VECTORES.", "CTSendDlg.IDC_PROCESO.COMPILA.",
         "CTSendDlg.IDC_PROCESO.ENVIA_GRA.", "CTSendDlg.IDC_PROCESO.ENVIA_FICHERO.",
+        "CTSendDlg.Inicicar.INSTALL_ERROR.", "CTSendDlg.Inicicar.NO_HILO.", "CDConfig.Error.NumPerif.",
     };
     std::ostringstream text;
     for (const char* key : keys) text << key << "->" << key << "\r\n";

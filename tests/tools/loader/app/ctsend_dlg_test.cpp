@@ -1,0 +1,223 @@
+// TSEND's dialogs offscreen: a whole load through the main dialog, the
+// link-settings dialog's entries, the command line, and each dialog drawn in
+// every shipped language.
+#include "tools/loader/app/ctsend_dlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+
+#include "platform/message_box.h"
+#include "platform/qt_text.h"
+#include "tests/tools/loader/loader_fixture.h"
+#include "tools/common/language_table.h"
+#include "tools/common/widgets/conex_reset.h"
+#include "tools/loader/app/cdconfig.h"
+#include "tools/loader/app/seleccion_equipo.h"
+#include "tools/loader/app/tsend_application.h"
+
+namespace tavo::loader::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CTSendDlgTest : public LoaderFixture {
+protected:
+    void SetUp() override {
+        LoaderFixture::SetUp();
+        previous_ = platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            shown_.push_back(request.text);
+            return platform::FirstButtonAnswer(request.buttons);
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageHandler(previous_);
+        LoaderFixture::TearDown();
+    }
+    std::vector<std::string> Shown() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return shown_;
+    }
+
+    std::mutex mutex_;
+    std::vector<std::string> shown_;
+    platform::MessageHandler previous_;
+};
+
+TEST_F(CTSendDlgTest, CompiledExampleLoadsThroughTheDialogAndTheWorkstationHearsOfIt) {
+    SetMonitor(7);
+    const fs::path object = CompileExample("tavo100_lamp");
+    WriteLinkFile(object);
+    platform::SettingsStore store("TSEND");
+    CTSendDlg dialog(store, library_, FastOptions(object));
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
+    EXPECT_EQ(workstation_.GetTSend(), kResultOk);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.findChild<QLabel*>("1005")->text(), "100 %");
+    EXPECT_EQ(dialog.findChild<QLabel*>("1001")->text(), platform::FileNameToQt(object.string()));
+    sim_.WithController(kPeripheral, [](simulator::Controller& c) { EXPECT_TRUE(c.Boot().Finished()); });
+}
+
+TEST_F(CTSendDlgTest, CancelWhileTheWorkerWaitsEndsTheRunAsFailed) {
+    SetMonitor(7);
+    const fs::path records = scratch_ / "wait.ppr";
+    std::ofstream(records, std::ios::binary) << "S1050000AABB95\r\nS9030000FC\r\n";
+    WriteLinkFile(records);
+    LoaderOptions options = FastOptions(records);
+    options.firstRecordDelay = std::chrono::seconds(60);
+    platform::SettingsStore store("TSEND");
+    CTSendDlg dialog(store, library_, options);
+    // Cancel once the controller has heard "GRA".
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!sim_.Log().empty()) dialog.findChild<QPushButton*>("IDCANCEL")->click();
+    });
+    poll.start(20);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(CTSendDlgTest, NoModelTableIsAnInstallationError) {
+    SetMonitor(1);
+    platform::SettingsStore store("TSEND");
+    store.SetInt("Settings", "Modelos", 0);
+    CTSendDlg dialog(store, library_, FastOptions(scratch_ / "x.ppr"));
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"CTSendDlg.Inicicar.INSTALL_ERROR."});
+    EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+    // The next test installs the shipped table again.
+    store.DeleteValue("Settings", "Modelos");
+}
+
+TEST_F(CTSendDlgTest, LinkDialogChecksAndReturnsItsEntries) {
+    LinkSettings link;
+    DefaultLinkSettings(link, settings_);
+    link.DialString = "atdp1234";
+    CDConfig dialog(link, settings_);
+    dialog.show();
+    auto* peripheral = dialog.findChild<QLineEdit*>("1006");
+    EXPECT_EQ(peripheral->text(), "00");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("1032")->text(), "1234");
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("1034")->isChecked());
+    EXPECT_FALSE(dialog.findChild<QLineEdit*>("1032")->isEnabled());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("1042")->text(), "1");
+
+    struct Case {
+        const char* typed;
+        std::optional<QString> kept;
+    };
+    const Case cases[] = {{" 007 ", QString("7")}, {"--", QString("--")}, {"99", QString("99")},
+                          {"100", std::nullopt}, {"", std::nullopt}, {"5a", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(CDConfig::CheckPeripheral(c.typed), c.kept) << c.typed;
+
+    peripheral->setText("100");
+    dialog.findChild<QLineEdit*>("1042")->setText("0.2");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Shown().back(), "CDConfig.Error.NumPerif.");
+    peripheral->setText("--");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.findChild<QTabWidget*>("1040")->currentIndex(), 2);
+    dialog.findChild<QLineEdit*>("1042")->setText("0.3");
+    dialog.findChild<QCheckBox*>("1030")->setChecked(true);
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Values().PeripheralNumber, kNoPeripheral);
+    EXPECT_EQ(dialog.Values().LoadReplyTimeoutMs, 300);
+    EXPECT_EQ(dialog.Values().DialString, "ATDP1234");
+    EXPECT_TRUE(dialog.Values().UseModem);
+}
+
+TEST_F(CTSendDlgTest, DefaultsButtonFillsTheEditsOnly) {
+    LinkSettings link;
+    DefaultLinkSettings(link, settings_);
+    link.LoadRetries = 7;
+    CDConfig dialog(link, settings_);
+    dialog.findChild<QPushButton*>("1041")->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("1051")->text(), "3");
+    dialog.reject();
+    EXPECT_EQ(dialog.Values().LoadRetries, 7);
+}
+
+TEST_F(CTSendDlgTest, ModelChoiceListsTheTableInOrder) {
+    SeleccionEquipo dialog(table_);
+    auto* combo = dialog.findChild<QComboBox*>("1014");
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "TAVO-100 V1");
+    EXPECT_EQ(dialog.SelectedIndex(), 0);
+    combo->setEditText("NOT A MODEL");
+    EXPECT_EQ(dialog.SelectedIndex(), -1);
+    combo->setEditText("TAVO-300 V2");
+    EXPECT_EQ(dialog.SelectedIndex(), 2);
+}
+
+TEST(LoaderCommandLineTest, FlagsAndTheFile) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string path;
+        bool stored;
+    };
+    const Case cases[] = {
+        {{"/c", "prog.obj"}, "prog.obj", true},
+        {{"-c", "prog.obj"}, "prog.obj", true},
+        {{"/C", "prog.obj"}, "prog.obj", false},
+        {{"c"}, "c", false},
+        {{"/home/t/prog.obj"}, "/home/t/prog.obj", false},
+        {{"\"/home/t/my prog.obj\"", "-x"}, "/home/t/my prog.obj", false},
+        {{}, "", false},
+    };
+    for (const Case& c : cases) {
+        const LoaderCommandLine line = ParseLoaderCommandLine(c.arguments);
+        EXPECT_EQ(line.programPath, c.path);
+        EXPECT_EQ(line.storedLinkOption, c.stored);
+    }
+}
+
+// Each window as a user sees it, in each shipped language, for a look.
+TEST_F(CTSendDlgTest, DialogsDrawnInEveryLanguage) {
+    for (const char* language : {"Tsend.lng", "Tsend_en.lng"}) {
+        ASSERT_TRUE(tools::LoadLanguageFileFromPath((SourceFolder() / "data/lang" / language).string()));
+        const std::string tag = std::string(language) == "Tsend.lng" ? "es" : "en";
+        platform::SettingsStore store("TSEND");
+        CTSendDlg main(store, library_, FastOptions(scratch_ / "MIXER2.ppr"));
+        main.SetField("1001", "/home/tecnico/programas/MIXER2.ppr");
+        main.SetField("1002", platform::ToQt(tools::LookupText("CTSendDlg.IDC_PROCESO.ENVIA_FICHERO.")));
+        main.SetField("1003", "Linea 120 de 400");
+        main.SetField("1004", "0 min 42 s");
+        main.SetProgress(300, " 30 %");
+        main.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_main.png"));
+        LinkSettings link;
+        DefaultLinkSettings(link, settings_);
+        link.UseModem = true;
+        link.DialString = "ATDT935551234";
+        CDConfig config(link, settings_);
+        auto* tabs = config.findChild<QTabWidget*>("1040");
+        for (int page = 0; page < 3; ++page) {
+            tabs->setCurrentIndex(page);
+            config.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_config" + std::to_string(page) + ".png"));
+        }
+        SeleccionEquipo select(table_);
+        select.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_select.png"));
+        main.ResetWindow()->ResetCount = "2";
+        main.ResetWindow()->ShowResetCount();
+        main.ResetWindow()->grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_reset.png"));
+        EXPECT_FALSE(main.windowTitle().isEmpty());
+        EXPECT_FALSE(config.windowTitle().isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace tavo::loader::testing
