@@ -1,18 +1,13 @@
 #include "tools/loader/app/tsend_pictures.h"
 
 #include <QPainter>
-#include <QPixmap>
+
+#include "tools/common/widgets/drawn_icon.h"
 
 namespace tavo::loader {
 
 QIcon TsendIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        QPixmap picture(size, size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = size / 16.0;
+    return tools::DrawnIcon([](QPainter& painter, qreal unit) {
         // A program sheet, an arrow, and the controller it goes into.
         painter.setPen(QPen(Qt::black, unit * 0.6));
         painter.setBrush(Qt::white);
@@ -23,10 +18,7 @@ QIcon TsendIcon() {
         painter.drawLine(QPointF(unit * 5, unit * 12), QPointF(unit * 9, unit * 12));
         painter.drawLine(QPointF(unit * 7.5, unit * 10.5), QPointF(unit * 9, unit * 12));
         painter.drawLine(QPointF(unit * 7.5, unit * 13.5), QPointF(unit * 9, unit * 12));
-        painter.end();
-        icon.addPixmap(picture);
-    }
-    return icon;
+    });
 }
 
 }  // namespace tavo::loader
