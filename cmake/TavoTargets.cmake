@@ -5,6 +5,12 @@
 set(TAVO_WARNINGS -Wall -Wextra)
 if(TAVO_WERROR)
   list(APPEND TAVO_WARNINGS -Werror)
+  # GCC 12 at -O3 takes a plain string join ("x" + std::to_string(n)) for
+  # an overlapping copy inside the library; the warning stays visible but
+  # cannot stop a build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND TAVO_WARNINGS -Wno-error=restrict)
+  endif()
 endif()
 list(APPEND TAVO_WARNINGS -Wno-missing-field-initializers)
 
