@@ -4,20 +4,10 @@
 #include <vector>
 
 #include "protocol/troc.h"
+#include "workstation/monitor/text_case.h"
 
 namespace tavo::monitor {
 namespace {
-
-std::vector<std::string> SplitFields(std::string_view text, char separator) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t next = text.find(separator, start);
-        fields.emplace_back(text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
-        if (next == std::string_view::npos) return fields;
-        start = next + 1;
-    }
-}
 
 // An optionally signed decimal integer filling the whole text.
 std::optional<long> Integer(std::string_view text) {

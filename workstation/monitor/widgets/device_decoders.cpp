@@ -1,11 +1,14 @@
 #include "workstation/monitor/widgets/device_decoders.h"
 
+#include "protocol/troc.h"
 #include "workstation/core/telegram_entry.h"
 #include "workstation/monitor/device_replies.h"
 #include "workstation/monitor/register_reply.h"
+#include "workstation/monitor/window_read.h"
 #include "workstation/monitor/widgets/device_views.h"
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_errores.h"
+#include "workstation/monitor/widgets/frm_frontal.h"
 #include "workstation/monitor/widgets/frm_nova_form.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
@@ -37,6 +40,18 @@ void ErrorRelays(const core::TelegramEntry& entry, DeviceViews& views) {
     views.ShowErrorRelayState(window->ApplyReply(entry.Reply, views.CurrentErrorRelayMask()));
 }
 
+void FrontPanel(const core::TelegramEntry& entry, DeviceViews& views) {
+    FrmFrontal* panel = views.FrontPanel();
+    if (!panel) return;
+    const std::string kind = protocol::Troc(entry.Origin, "-", 2);
+    if (kind == "LED") {
+        panel->ShowLeds(entry.Reply);
+    } else if (kind == "TEXT") {
+        panel->ShowText(static_cast<int>(LeadingNumber(protocol::Troc(entry.Origin, "-", 3))),
+                        DecodeFrontPanelText(entry.Reply));
+    }
+}
+
 void Clock(const core::TelegramEntry& entry, DeviceViews& views) {
     const std::vector<std::string> fields = DecodeClockReply(entry.Reply);
     for (std::size_t k = 0; k < fields.size() && k < 8; ++k) views.SetClockField(static_cast<int>(k), fields[k]);
@@ -49,6 +64,7 @@ void AddDeviceDecoders(MonitorReplyDispatcher& dispatcher, MonitorHost& host, De
         if (entry.Origin == "RelesError") ErrorRelays(entry, views);
         else if (entry.Origin == "FechaHora") Clock(entry, views);
         else if (entry.Origin == core::kOriginManual) views.AddManualReply(entry.Telegram + "->" + entry.Reply);
+        else if (entry.Origin.rfind("FRONTAL", 0) == 0) FrontPanel(entry, views);
         else if (entry.Origin == "MapaAmpliacions") {
             if (FrmNovaForm* dialog = views.NewWindowDialog()) dialog->ShowExpansionMap(entry.Reply);
         }

@@ -7,6 +7,7 @@
 namespace tavo::monitor {
 
 class FrmErrores;
+class FrmFrontal;
 class FrmNovaForm;
 
 class DeviceViews {
@@ -22,6 +23,7 @@ public:
     // The toolbar button "Errores": active or not.
     virtual void ShowErrorRelayState(bool anyActive) = 0;
     virtual FrmNovaForm* NewWindowDialog() = 0;
+    virtual FrmFrontal* FrontPanel() = 0;
 };
 
 }  // namespace tavo::monitor

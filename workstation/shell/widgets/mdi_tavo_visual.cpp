@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
@@ -99,6 +100,8 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     handlers_["FechaHora"] = handlers_["MFechaHora"];
     handlers_["CrearNuevaVentanaMonitorizacion"] = [this] { CrearNuevaVentanaMonitorizacion_Click(); };
     handlers_["Ventana"] = handlers_["CrearNuevaVentanaMonitorizacion"];
+    handlers_["VisualizarFrontal"] = [this] { VisualizarFrontal_Click(); };
+    handlers_["Frontal"] = handlers_["VisualizarFrontal"];
     handlers_["MBarraHerramientas"] = [this] {
         QAction* item = Item("MBarraHerramientas");
         toolbar_->setVisible(item->isChecked());
@@ -388,7 +391,12 @@ void MDITAVOvisual::BuildHiddenControls() {
         label->setObjectName(name);
     }
     connect(Field("TNomConfigForms"), &QLineEdit::textChanged, this, [this] { OnSetNameChanged(); });
-    // TModelTavo rebuilds an open front panel; there is none yet to rebuild.
+    // Another model rebuilds an open front panel for it.
+    connect(Field("TModelTavo"), &QLineEdit::textChanged, this, [this] {
+        if (!frmFrontal_) return;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(frmFrontal_->parentWidget())) frame->close();
+        CreateFrontPanel();
+    });
 }
 
 QAction* MDITAVOvisual::Item(const std::string& name) const {
@@ -617,6 +625,29 @@ void MDITAVOvisual::CrearNuevaVentanaMonitorizacion_Click() {
     if (!frmNovaForm_) frmNovaForm_ = new monitor::FrmNovaForm(*this, this);
     frmNovaForm_->show();
     activateWindow();
+}
+
+void MDITAVOvisual::CreateFrontPanel() {
+    frmFrontal_ = new monitor::FrmFrontal(*this, platform::FromQt(Field("TPeriferic")->text()),
+                                          platform::FromQt(Field("TModelTavo")->text()), context_.programIniPath,
+                                          platform::ProgramFolder());
+    QMdiSubWindow* frame = mdi_->addSubWindow(frmFrontal_);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->resize(frmFrontal_->size() + QSize(8, 30));
+    frame->show();
+}
+
+void MDITAVOvisual::VisualizarFrontal_Click() {
+    // A panel that was not there opens as it is; afterwards the command puts
+    // it down to an icon and brings it up again.
+    if (!frmFrontal_) {
+        CreateFrontPanel();
+        return;
+    }
+    QWidget* frame = frmFrontal_->parentWidget();
+    frame->show();
+    if (frame->isMinimized()) frame->showMaximized();
+    else frame->showMinimized();
 }
 
 void MDITAVOvisual::AddManualReply(const std::string& line) {

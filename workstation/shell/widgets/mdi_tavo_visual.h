@@ -29,6 +29,7 @@
 #include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/frm_nova_dada.h"
 #include "workstation/monitor/widgets/frm_nova_form.h"
+#include "workstation/monitor/widgets/frm_frontal.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/shell/command_states.h"
 #include "workstation/shell/keyboard_locks.h"
@@ -118,6 +119,7 @@ public:
     void MRelesError_Click();
     void MFechaHora_Click();
     void CrearNuevaVentanaMonitorizacion_Click();
+    void VisualizarFrontal_Click();
     // A register line clicked in a monitoring window: the new-value dialog
     // beside it. `where` is in the window's coordinates.
     void OpenNewValueDialog(monitor::FrmDades& window, QPoint where);
@@ -161,6 +163,7 @@ public:
     monitor::FrmErrores* ErrorRelayWindow() override { return frmErrores_; }
     void ShowErrorRelayState(bool anyActive) override;
     monitor::FrmNovaForm* NewWindowDialog() override { return frmNovaForm_; }
+    monitor::FrmFrontal* FrontPanel() override { return frmFrontal_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -178,6 +181,8 @@ private:
     QLineEdit* AddField(QWidget* parent, const std::string& name);
     void OnSetNameChanged();
     void OnClockChanged(int index);
+    // Builds the front panel of the current controller, a child window.
+    void CreateFrontPanel();
     void FillWindowList();
     void ShowKeyboardLocks();
     void WireEditorCommands();
@@ -216,6 +221,7 @@ private:
     QPointer<QMdiSubWindow> editorFrame_;
     bool editorWasActive_ = false;
     QPointer<monitor::FrmNovaForm> frmNovaForm_;
+    QPointer<monitor::FrmFrontal> frmFrontal_;
 };
 
 }  // namespace tavo::shell
