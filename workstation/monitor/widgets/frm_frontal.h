@@ -24,6 +24,8 @@ public:
                const std::string& iniPath, const std::string& programFolder, QWidget* parent = nullptr);
 
     std::string Peripheral() const { return peripheral_; }
+    // Closed: its reads are gone and it waits to be deleted.
+    bool Unloaded() const { return unloaded_; }
     // The reply decoders' side.
     void ShowLeds(std::string_view reply);
     void ShowText(int index, const std::string& text);

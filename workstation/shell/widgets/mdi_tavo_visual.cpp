@@ -393,7 +393,7 @@ void MDITAVOvisual::BuildHiddenControls() {
     connect(Field("TNomConfigForms"), &QLineEdit::textChanged, this, [this] { OnSetNameChanged(); });
     // Another model rebuilds an open front panel for it.
     connect(Field("TModelTavo"), &QLineEdit::textChanged, this, [this] {
-        if (!frmFrontal_) return;
+        if (!FrontPanel()) return;
         if (auto* frame = qobject_cast<QMdiSubWindow*>(frmFrontal_->parentWidget())) frame->close();
         CreateFrontPanel();
     });
@@ -640,7 +640,7 @@ void MDITAVOvisual::CreateFrontPanel() {
 void MDITAVOvisual::VisualizarFrontal_Click() {
     // A panel that was not there opens as it is; afterwards the command puts
     // it down to an icon and brings it up again.
-    if (!frmFrontal_) {
+    if (!FrontPanel()) {
         CreateFrontPanel();
         return;
     }

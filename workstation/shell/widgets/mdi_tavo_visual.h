@@ -163,7 +163,7 @@ public:
     monitor::FrmErrores* ErrorRelayWindow() override { return frmErrores_; }
     void ShowErrorRelayState(bool anyActive) override;
     monitor::FrmNovaForm* NewWindowDialog() override { return frmNovaForm_; }
-    monitor::FrmFrontal* FrontPanel() override { return frmFrontal_; }
+    monitor::FrmFrontal* FrontPanel() override { return frmFrontal_ && !frmFrontal_->Unloaded() ? frmFrontal_.data() : nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
