@@ -37,10 +37,10 @@ FrmFrontal::FrmFrontal(MonitorHost& host, const std::string& peripheral, const s
     ImgTAVO_->setObjectName("ImgTAVO");
     auto* literal = new QLabel(platform::ToQt("Perif\xE9rico"), this);
     literal->setObjectName("LblPerifericoLiteral");
-    literal->setGeometry(Px(60), Px(30), Px(900), Px(255));
+    literal->setGeometry(Px(60), Px(30), Px(1400), Px(255));
     LblPeriferico_ = new QLabel("00", this);
     LblPeriferico_->setObjectName("LblPeriferico");
-    LblPeriferico_->setGeometry(Px(960), Px(30), Px(400), Px(255));
+    LblPeriferico_->setGeometry(Px(1500), Px(30), Px(400), Px(255));
     // The hidden templates every element is made from.
     LED_.push_back(new QFrame(this));
     LblTEXT_.push_back(new QLabel(this));
