@@ -54,7 +54,7 @@ FrmFrontal::FrmFrontal(MonitorHost& host, const std::string& peripheral, const s
     host_.ApplyLanguage(*this);
 
     std::string bytes;
-    const platform::Result read = platform::ReadWholeFile(iniPath, bytes);
+    const platform::Result read = platform::ReadWholeFile(iniPath, bytes, platform::kSettingsFileLimit);
     if (!read) {
         platform::ShowMessage(read.key + " - " + std::to_string(read.errorNumber));
         return;
