@@ -2,6 +2,7 @@
 // simulated controller behind it.
 #include "tools/common/control_rs.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -343,7 +344,11 @@ TEST_F(ControlRSTest, DeviceVanishingWhileTheReplyIsAwaitedEndsTheExchangeAtOnce
         EXPECT_FALSE(exchange(link, reply)) << what;
         vanish.join();
         EXPECT_EQ(reply, "untouched") << what;
-        EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNoRespText}) << what;
+        // The device can vanish while the request is still draining out of
+        // the port or while the reply is awaited: either way one message.
+        EXPECT_THAT(MessageTexts(), ::testing::AnyOf(std::vector<std::string>{kNoRespText},
+                                                     std::vector<std::string>{kWaitText}))
+            << what;
         bridge_.ClearMessages();
         EXPECT_TRUE(link.LinkClose()) << what;
     }
