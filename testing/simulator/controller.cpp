@@ -230,6 +230,7 @@ std::optional<std::string> Controller::Answer(std::string_view telegram, TimePoi
     if (telegram.front() == '$') return Dollar(telegram.substr(3, telegram.size() - 6));
     const std::string command = Upper(telegram.substr(3, 2));
     const std::string data = Upper(telegram.substr(5, telegram.size() - 8));
+    if (auto reply = remote_.Answer(command, data, now)) return FrameSlash(PeripheralDigits(), *reply);
     if (command == "10") return Identity(data);
     if (command == "11") {
         ++resets_;  // a controller that restarts answers nothing
@@ -285,7 +286,8 @@ std::optional<std::string> Controller::WriteRegisters(std::string_view command, 
 }
 
 std::optional<std::string> Controller::Identity(std::string_view data) const {
-    if (data.empty()) return FrameSlash(PeripheralDigits(), "90" + model_->code + config_.version + "00");
+    // The loader finds its model by the type it knows the controller as.
+    if (data.empty()) return FrameSlash(PeripheralDigits(), "90" + SetupVersion() + "00");
     if (data == "01") return FrameSlash(PeripheralDigits(), "90" + config_.bootVersion + "00");
     return ErrorAnswer();
 }

@@ -15,6 +15,7 @@
 #include "testing/simulator/boot_loader.h"
 #include "testing/simulator/controller_model.h"
 #include "testing/simulator/file_service.h"
+#include "testing/simulator/remote_loading.h"
 
 namespace tavo::simulator {
 
@@ -107,6 +108,9 @@ public:
     bool InBootLoader() const { return inBootLoader_; }
     BootLoader& Boot() { return boot_; }
     const BootLoader& Boot() const { return boot_; }
+    // Loading by telegrams while the controller runs.
+    RemoteLoading& Remote() { return remote_; }
+    const RemoteLoading& Remote() const { return remote_; }
     // A line for the boot loader while it runs.
     std::optional<std::string> BootAnswer(std::string_view line);
     // Switched off and on: until the next "GRA" the starting boot loader
@@ -154,6 +158,7 @@ private:
     std::vector<int> pressedKeys_;
     int resets_ = 0;
     BootLoader boot_;
+    RemoteLoading remote_;
     bool inBootLoader_ = false;
     bool starting_ = false;
     int lastErase_ = -1;

@@ -320,6 +320,7 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
     std::chrono::steady_clock::time_point readyAt;
     LogEntry entry;
     std::function<void(const LogEntry&)> sink;
+    bool dropAfter = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto it = controllers_.find(peripheral);
@@ -336,6 +337,7 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
             else t.send = false;
             // Behind a modem, a reply reaches the line only while the call is up.
             if (modem_ && !modem_->Online()) t.send = false;
+            dropAfter = it->second->Remote().TakeLineDrop() && modem_ != nullptr;
         }
         charTime = CharTime();
         readyAt = firstByte + charTime * static_cast<long>(telegram.size());
@@ -344,6 +346,14 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
     changed_.notify_all();
     if (sink) sink(entry);
     if (t.send && !t.pieces.empty()) Transmit(t, readyAt, charTime);
+    if (!dropAfter) return;
+    // A remote fault: the line goes right after this reply.
+    Modem::Output dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (modem_->LineUp()) dropped = modem_->DropLine();
+    }
+    Deliver(std::move(dropped), readyAt);
 }
 
 // A controller just switched on hears "GRA" at peripheral 00.

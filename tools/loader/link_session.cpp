@@ -87,6 +87,7 @@ bool LoaderWorker::OpenLinkSession() {
     rs_.ShowErrors = 1;
     rs_.Retries = link_.LoadRetries;
     dollar_.Peripheral = link_.PeripheralNumber;
+    slash_.Peripheral = link_.PeripheralNumber;
     return ok;
 }
 

@@ -99,6 +99,7 @@ void LoaderWorker::Run() {
     loadSucceeded_ = false;
     chooseFile_ = true;
     while (!cancel_) {
+        retryRequested_ = false;
         if (chooseFile_) ChooseProgramFile();
         FileKind kind = FileKind::Error;
         if (programChosen_ && !cancel_) {
@@ -114,11 +115,17 @@ void LoaderWorker::Run() {
             const bool converted = VerifiEquipo() && !cancel_ && ReadVectorBlocks() && !cancel_ && BuildRecordFile();
             kind = converted ? FileKind::Records : FileKind::Error;
         }
-        if (!cancel_ && kind == FileKind::Records) DirectTransfer();
+        if (!cancel_ && kind == FileKind::Records) {
+            if (link_.UseModem) RemoteLoad();
+            else DirectTransfer();
+        }
         CloseLink();
         if (cancel_) break;
         // An unattended run has no one to ask: one attempt decides.
-        if (unattended_ || loadSucceeded_) break;
+        if (unattended_) break;
+        // The user asked to load again after a failed image check.
+        if (retryRequested_) continue;
+        if (loadSucceeded_) break;
         if (SayKey("CTSendDlg.RepetirProceso.", MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::No) break;
     }
     reporter_.Report(loadSucceeded_);
@@ -147,12 +154,7 @@ bool LoaderWorker::Connect() {
     // messages, not an endless round of them.
     bool open = false;
     for (int tries = 0; !open && !cancel_ && tries < options_.maxOpenTries; ++tries) open = OpenLinkSession();
-    if (!open || cancel_) return false;
-    if (link_.UseModem) {
-        SayKey("CTSendDlg.MensError.MODEM_NO_DISP.", MsgIcon::Exclamation);
-        return false;
-    }
-    return true;
+    return open && !cancel_;
 }
 
 void LoaderWorker::CloseLink() {

@@ -2,7 +2,8 @@
 // The loader's one worker thread: it runs the whole job, attempt after
 // attempt (choose the file, load its lines, open the link, check the
 // controller and convert an object file, send the records to the boot
-// loader, close the link, ask whether to repeat) until one succeeds, the
+// loader or, through a modem, to the running controller by telegrams, close
+// the link, ask whether to repeat) until one succeeds, the
 // user declines, the run is unattended or Cancel is pressed; then it reports
 // the result and ends the dialog.
 //
@@ -10,7 +11,8 @@
 // Nothing spins: waits block on the port or on a condition variable that
 // Cancel wakes. Every loop is bounded: a port that cannot be opened, a
 // controller that does not answer or answers what it should not, a boot
-// loader that stays busy, all end the attempt after a fixed number of tries.
+// loader that stays busy, a controller that does not stop its program, all
+// end the attempt after a fixed number of tries.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,10 +28,12 @@
 #include "tools/common/control_rs.h"
 #include "tools/common/dollar_framer.h"
 #include "tools/common/gui_bridge.h"
+#include "tools/common/slash_framer.h"
 #include "tools/common/srecord_framer.h"
 #include "tools/loader/link_settings.h"
 #include "tools/loader/loader_result_reporter.h"
 #include "tools/loader/loader_view.h"
+#include "tools/loader/remote_image.h"
 #include "tools/loader/target_table.h"
 #include "tools/loader/transfer_progress.h"
 
@@ -41,6 +45,12 @@ struct LoaderOptions {
     // Fixed waits of the boot-loader transfer; tests shorten them.
     std::chrono::milliseconds firstRecordDelay{3000};
     std::chrono::milliseconds busyDelay{500};
+    // Loading by telegrams: the controller writes its flash for this long
+    // before it is asked how that went; its load state is asked again at
+    // this pace while it stops its program, at most so many times.
+    std::chrono::milliseconds flashWait{8000};
+    std::chrono::milliseconds statePollDelay{500};
+    int maxStatePolls = 240;
     // Bounds of the loops that wait on the line or the user.
     int maxOpenTries = 3;
     int maxResetRequestsUnattended = 300;
@@ -90,6 +100,22 @@ private:
     void StartResetMode();
     void StartDirectTransfer();
     std::optional<std::chrono::milliseconds> SendNextRecord();
+    // Loading a running controller by telegrams (remote_load.cpp).
+    void RemoteLoad();
+    int IdentifyDevice();
+    int CheckRecordKinds();
+    int ReadLoadState();
+    int WaitWhileStopping();
+    int SendStopCommand(int code);
+    int SendEraseCommand(int code);
+    int ResumeCheck();
+    int SendRecords();
+    bool BuildRecordTelegram(std::string& telegram);
+    int SendRecordTelegram(const std::string& telegram);
+    bool ReadBackMemory();
+    int CompareImageCrc();
+    int SendFlashCommand();
+    bool RemoteExchange(const std::string& request, const char* replyCode, std::string& reply);
     void CloseLink();
 
     // Helpers.
@@ -115,6 +141,7 @@ private:
     tools::ControlRS rs_;
     tools::DollarFramer dollar_;
     tools::SRecordFramer records_;
+    tools::SlashFramer slash_;
     std::optional<std::uint8_t> openPort_;
 
     LinkSettings link_;
@@ -137,6 +164,16 @@ private:
     int busyInARow_ = 0;
     bool transferDone_ = false;
     TransferProgress progress_;
+
+    // Loading by telegrams: the file's record kind, the last record built,
+    // the address the controller reported, the local copy of its memory, and
+    // the user's wish (after a failed image check) to try again at once.
+    std::uint8_t recordKind_ = kNotLoadable;
+    std::uint16_t currentAddress_ = 0;
+    int dataLength_ = 0;
+    std::uint16_t loadStateAddress_ = 0;
+    RemoteImage image_;
+    bool retryRequested_ = false;
 
     std::atomic<bool> cancel_{false};
     std::atomic<bool> running_{false};

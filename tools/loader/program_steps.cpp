@@ -42,6 +42,9 @@ std::optional<long> LeadingDecimal(std::string_view text) {
 
 LoaderWorker::FileKind LoaderWorker::LoadProgramFile() {
     Process("CTSendDlg.IDC_PROCESO.LOAD.");
+    // A model chosen for an earlier file says nothing about this one: a
+    // record file loaded by telegrams must identify its controller itself.
+    selectedModel_ = -1;
     std::string bytes;
     if (!platform::ReadWholeFile(programPath_, bytes, platform::kSourceFileLimit)) {
         Say(Text("CTSendDlg.MensError.FILE_NOT_FOUND.", {platform::FileNameText(programPath_)}), MsgIcon::Exclamation);

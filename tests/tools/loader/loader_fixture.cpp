@@ -26,7 +26,7 @@ void LoadKeyLanguage(const fs::path& folder) {
     static const char* keys[] = {
         "CTSendDlg.RepetirProceso.", "CTSendDlg.MensError.FILE_ERROR.", "CTSendDlg.MensError.OBJ_ERROR.",
         "CTSendDlg.MensError.FILECFG_ERROR.", "CTSendDlg.MensError.MODEM_OPEN.",
-        "CTSendDlg.MensError.MODEM_NO_DISP.", "CTSendDlg.MensError.POR_RESET.", "CTSendDlg.MensError.NO_RESP.",
+        "CTSendDlg.MensError.STOP_TIMEOUT.", "CTSendDlg.MensError.POR_RESET.", "CTSendDlg.MensError.NO_RESP.",
         "CTSendDlg.MensError.CHKSUM_ERR.", "CTSendDlg.MensError.FINAL_OK.", "CTSendDlg.MensError.RESP_ERROR.",
         "CTSendDlg.MensError.ERROR0.", "CTSendDlg.MensError.ERROR1.", "CTSendDlg.MensError.ERROR2.",
         "CTSendDlg.MensError.ERROR3.", "CTSendDlg.MensError.ERROR4.", "CTSendDlg.MensError.ERROR5.",
@@ -38,6 +38,9 @@ void LoadKeyLanguage(const fs::path& folder) {
         "CTSendDlg.IDC_PROCESO.TABLA_VECTORES.", "CTSendDlg.IDC_PROCESO.COMPILA.",
         "CTSendDlg.IDC_PROCESO.ENVIA_GRA.", "CTSendDlg.IDC_PROCESO.ENVIA_FICHERO.",
         "CTSendDlg.Inicicar.INSTALL_ERROR.", "CTSendDlg.Inicicar.NO_HILO.", "CDConfig.Error.NumPerif.",
+        "CTSendDlg.IDC_PROCESO.VERIF_PPR.", "CTSendDlg.IDC_PROCESO.ENVIA_STOP.", "CTSendDlg.IDC_PROCESO.BORRA_DATOS.",
+        "CTSendDlg.IDC_PROCESO.VERIF_MEM.", "CTSendDlg.IDC_PROCESO.GRABA_FLASH.", "CTSendDlg.ReintentaTransmision.",
+        "CTSendDlg.ErrorBOOT.",
     };
     std::ostringstream text;
     for (const char* key : keys) text << key << "->" << key << "\r\n";
@@ -48,6 +51,7 @@ void LoadKeyLanguage(const fs::path& folder) {
          << "CTSendDlg.MensError.LINEA_ERROR.->LINEA_ERROR %i %s\r\n"
          << "CTSendDlg.VerifiEquipo.ERROR_VERSION.->ERROR_VERSION %s\r\n"
          << "CTSendDlg.IDC_ESTADO.LINEAS_ENVIADAS.->%i/%i\r\n"
+         << "CTSendDlg.ContinuaTransmision.->CONTINUA %i\r\n"
          << "CTSendDlg.IDC_TIEMPO.LINEAS_MINUTO.->%i:%i\r\n"
          << "CTSendDlg.IDC_TIEMPO.LINEAS_SEGUNDO.->%i s\r\n"
          << "ControlRS.MensError.NO_RESP.->ControlRS.NO_RESP\r\n";
