@@ -1,0 +1,506 @@
+// Loading a running controller by telegrams, end to end: the loader's
+// worker on the real serial port, a pseudo-terminal, the simulator's modem
+// with a call connected, and behind it a controller that takes the load.
+// The controller's program memory and flash are compared with what the
+// record file holds; the line drops, CRCs go wrong, files are corrupt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "protocol/hex_digits.h"
+#include "protocol/srecord.h"
+#include "testing/simulator/reply_reader.h"
+#include "tests/tools/loader/loader_fixture.h"
+
+namespace tavo::loader::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::MsgAnswer;
+
+constexpr int kRemote = 8;  // a controller that may be loaded through a modem
+
+// Answers from a script, and lets a test act when a given question comes
+// (the technician dials again before saying Yes).
+class HookedBridge : public tools::ScriptedGuiBridge {
+public:
+    platform::MsgAnswer Message(const platform::MessageRequest& request) override {
+        if (onMessage) onMessage(request.text);
+        return ScriptedGuiBridge::Message(request);
+    }
+    std::function<void(const std::string&)> onMessage;
+};
+
+class RemoteLoadTest : public LoaderFixture {
+protected:
+    void SetUp() override {
+        LoaderFixture::SetUp();
+        sim_.Stop();
+        simulator::ModemConfig modem;
+        modem.guardTime = 50ms;
+        sim_.SetModem(modem);
+        simulator::ControllerConfig remote;
+        remote.peripheral = kRemote;
+        remote.loaderType = "02";  // TAVO-200: by modem from firmware 20 on
+        remote.version = "25";
+        ASSERT_TRUE(sim_.AddController(remote).ok);
+        ASSERT_TRUE(sim_.Start().ok);
+        ::setenv("TAVO_COM3", sim_.SlavePath().c_str(), 1);
+        sim_.WithController(kRemote, [](simulator::Controller& c) { c.Remote().stoppingPolls = 2; });
+    }
+
+    // What a technician's terminal would do: echo off, dial, connected.
+    void Dial() {
+        if (sim_.ModemLineUp()) return;
+        platform::SerialPort port;
+        ASSERT_TRUE(port.Open(sim_.SlavePath(), {}));
+        for (const char* command : {"ATE0\r", "ATDT5551234\r"}) {
+            ASSERT_TRUE(port.Write(command));
+            std::string reply;
+            const auto deadline = std::chrono::steady_clock::now() + 3s;
+            while (reply.find("OK\r\n") == std::string::npos && reply.find("CONNECT") == std::string::npos &&
+                   std::chrono::steady_clock::now() < deadline) {
+                ASSERT_TRUE(simulator::ReadUntil(port, reply, '\n', 50ms));
+            }
+        }
+        port.Close();
+        ASSERT_TRUE(sim_.ModemLineUp());
+    }
+
+    // A record file of `dataRecords` S1 records of 16 bytes from 1000 (hex)
+    // on, between an S0 and an S9, and the link settings beside it: the
+    // modem, peripheral, two sends of 300 ms, a number the loader does not
+    // dial itself.
+    fs::path RecordFile(const std::string& name, int dataRecords, const std::vector<std::string>& extra = {},
+                        int peripheral = kRemote) {
+        std::vector<std::string> lines = {"S00600004844521B"};
+        for (int i = 0; i < dataRecords; ++i) {
+            std::string data;
+            for (int b = 0; b < 16; ++b) data += protocol::HexByte(static_cast<std::uint8_t>(i * 16 + b + 1));
+            lines.push_back(protocol::FormatSRecord('1', 0x1000u + 16u * static_cast<unsigned>(i), 4, data));
+        }
+        lines.insert(lines.end(), extra.begin(), extra.end());
+        lines.push_back("S9030000FC");
+        const fs::path path = scratch_ / name;
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+        fs::path cfg = path;
+        cfg.replace_extension(".cfg");
+        char first[40];
+        std::snprintf(first, sizeof first, "%02d 03 00 00 00 2 02 000300 060000", peripheral);
+        std::ofstream(cfg, std::ios::binary) << first << "\r\nATDT%%5551234\r\n%";
+        return path;
+    }
+
+    // The memory an erased controller holds after taking RecordFile's records.
+    static std::vector<std::uint8_t> ExpectedMemory(int dataRecords) {
+        std::vector<std::uint8_t> memory(65536, 0);
+        for (int i = 0; i < dataRecords; ++i) {
+            for (int b = 0; b < 16; ++b) memory[0x1000u + 16u * i + b] = static_cast<std::uint8_t>(i * 16 + b + 1);
+        }
+        return memory;
+    }
+
+    LoaderOptions Options(const fs::path& program) const {
+        LoaderOptions options = FastOptions(program);
+        options.flashWait = 20ms;
+        options.statePollDelay = 20ms;
+        options.maxStatePolls = 10;
+        return options;
+    }
+
+    void Run(const LoaderOptions& options) {
+        reporter_ = std::make_unique<LoaderResultReporter>(library_);
+        reporter_->Bind();
+        worker_ = std::make_unique<LoaderWorker>(view_, hooked_, *reporter_, settings_, table_, options);
+        worker_->Run();
+    }
+
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& m : hooked_.Messages()) texts.push_back(m.text);
+        return texts;
+    }
+
+    // The commands the controllers heard, in order ("1F", "9FFF", ...): a
+    // record telegram counts as "A2", a read-back as "22".
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> commands;
+        for (const simulator::LogEntry& e : sim_.Log()) {
+            if (e.telegram.empty() || e.telegram[0] != '/' || e.verdict == "modem") continue;
+            const std::string body = e.telegram.substr(3, e.telegram.size() - 6);
+            const std::string code = body.substr(0, 2);
+            commands.push_back(code == "A2" || code == "22" ? code : body);
+        }
+        return commands;
+    }
+
+    template <typename F>
+    void Remote(F f) {
+        sim_.WithController(kRemote, [&](simulator::Controller& c) { f(c.Remote()); });
+    }
+
+    HookedBridge hooked_;
+};
+
+std::vector<std::string> Repeat(const std::string& command, int times) {
+    return std::vector<std::string>(static_cast<std::size_t>(times), command);
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST_F(RemoteLoadTest, WholeLoadStopsErasesSendsChecksAndWritesTheFlash) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;  // lines after the S1 records
+        int kind;
+    };
+    // S2 records of page 01 after S1 records keep the file's kind 1 and
+    // are not sent.
+    const Case cases[] = {
+        {"S1 only", {}, 1},
+        {"S1 then S2 of page 01", {protocol::FormatSRecord('2', 0x012000, 6, "DEADBEEF")}, 1},
+    };
+    SetMonitor(7);  // started, unattended, stored link settings
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path records = RecordFile("whole.ppr", 12, c.extra);
+        Dial();
+        sim_.ClearLog();
+        Remote([](simulator::RemoteLoading& r) { r.SetState(simulator::kLoadRunning); });
+        Run(Options(records));
+        EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
+        EXPECT_EQ(view_.finished, std::optional<bool>(true));
+        EXPECT_EQ(workstation_.GetTSend(), kResultOk);
+        // Who it is, the state, stop, the state until stopped, erase, the
+        // records, the CRC, the flash, the final state.
+        EXPECT_EQ(Commands(), Join({{"10", "1F", "9FFF", "1F", "1F", "1F", "9101"}, Repeat("A2", 12),
+                                    {"25", "A501", "1F"}}));
+        Remote([&](simulator::RemoteLoading& r) {
+            EXPECT_EQ(r.Flash(), ExpectedMemory(12));
+            EXPECT_EQ(r.FlashKind(), c.kind);
+            EXPECT_EQ(r.State(), simulator::kLoadRunning);
+        });
+        EXPECT_EQ(view_.Notes("bar").back(), "1000");
+        const auto steps = view_.Notes("process");
+        EXPECT_EQ(steps.back(), "CTSendDlg.IDC_PROCESO.GRABA_FLASH.");
+        hooked_.ClearMessages();
+        view_.Reset();
+    }
+}
+
+TEST_F(RemoteLoadTest, RecordsOfPageOneAreSentWithoutTheirPageByte) {
+    SetMonitor(7);
+    const std::vector<std::string> s2 = {protocol::FormatSRecord('2', 0x010100, 6, "0102030405"),
+                                         protocol::FormatSRecord('2', 0x01FFFE, 6, "AABBCCDD")};
+    const fs::path records = scratch_ / "paged.ppr";
+    std::ofstream(records, std::ios::binary) << "S00600004844521B\r\n" << s2[0] << "\r\n" << s2[1] << "\r\nS9030000FC\r\n";
+    RecordFile("paged_cfg.ppr", 0);
+    fs::copy_file(scratch_ / "paged_cfg.cfg", scratch_ / "paged.cfg");
+    Dial();
+    Run(Options(records));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
+    std::vector<std::uint8_t> expected(65536, 0);
+    for (std::uint8_t b = 1; b <= 5; ++b) expected[0x0100u + b - 1] = b;
+    // The bytes past FFFF have nowhere to go, on either side.
+    expected[0xFFFE] = 0xAA;
+    expected[0xFFFF] = 0xBB;
+    Remote([&](simulator::RemoteLoading& r) {
+        EXPECT_EQ(r.Flash(), expected);
+        EXPECT_EQ(r.FlashKind(), 2);
+    });
+}
+
+TEST_F(RemoteLoadTest, DroppedLineIsResumedAfterTheLastRecordTaken) {
+    struct Case {
+        MsgAnswer answer;    // to the question whether to continue
+        int recordsSent;     // records the controller took in both attempts
+        int erases;
+    };
+    // 40 data records; the line drops after the tenth. S0 and ten records
+    // are behind: 11 of 42 lines, 26 %.
+    const Case cases[] = {{MsgAnswer::Yes, 40, 1}, {MsgAnswer::No, 50, 2}};
+    SetMonitor(5);  // started, stored link settings, someone to ask
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == MsgAnswer::Yes ? "continue" : "start again");
+        const fs::path records = RecordFile("resume.ppr", 40);
+        Remote([](simulator::RemoteLoading& r) {
+            r = simulator::RemoteLoading();
+            r.faults.dropLineAfterRecords = 10;
+        });
+        Dial();
+        sim_.ClearLog();
+        hooked_.onMessage = [this](const std::string& text) {
+            if (text == "CTSendDlg.RepetirProceso.") Dial();
+        };
+        hooked_.ScriptAnswers({MsgAnswer::Ok, MsgAnswer::Yes, c.answer});
+        Run(Options(records));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"ControlRS.NO_RESP", "CTSendDlg.RepetirProceso.",
+                                                        "CONTINUA 26", "CTSendDlg.MensError.FINAL_OK."}));
+        EXPECT_EQ(view_.finished, std::optional<bool>(true));
+        Remote([&](simulator::RemoteLoading& r) {
+            EXPECT_EQ(r.Flash(), ExpectedMemory(40));
+            EXPECT_EQ(r.RecordsTaken(), c.recordsSent);
+            EXPECT_EQ(r.Erases(), c.erases);
+        });
+        // The second attempt read back exactly the tenth record.
+        bool readBack = false;
+        for (const simulator::LogEntry& e : sim_.Log()) readBack |= e.telegram.rfind("/0822109010", 0) == 0;
+        EXPECT_TRUE(readBack);
+        hooked_.ClearMessages();
+        view_.Reset();
+    }
+}
+
+TEST_F(RemoteLoadTest, WrongCrcIsNeverFlashed) {
+    struct Case {
+        const char* name;
+        short monitor;
+        std::vector<MsgAnswer> answers;
+        std::vector<std::string> messages;
+        bool success;
+        int erases;
+    };
+    const Case cases[] = {
+        // No one to ask: the memory is erased and the load fails.
+        {"unattended", 7, {}, {}, false, 2},
+        {"erase", 5, {MsgAnswer::No, MsgAnswer::No},
+         {"CTSendDlg.ReintentaTransmision.", "CTSendDlg.RepetirProceso."}, false, 2},
+        // Again at once: the controller now holds every record (41 of 42
+        // lines passed), its CRC is right, and the flash is written.
+        {"again", 5, {MsgAnswer::Yes, MsgAnswer::Yes},
+         {"CTSendDlg.ReintentaTransmision.", "CONTINUA 98", "CTSendDlg.MensError.FINAL_OK."}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetMonitor(c.monitor);
+        const fs::path records = RecordFile("crc.ppr", 40);
+        Remote([](simulator::RemoteLoading& r) {
+            r = simulator::RemoteLoading();
+            r.faults.wrongCrcReplies = 1;
+        });
+        Dial();
+        hooked_.ScriptAnswers(c.answers);
+        Run(Options(records));
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(view_.finished, std::optional<bool>(c.success));
+        Remote([&](simulator::RemoteLoading& r) {
+            EXPECT_EQ(r.FlashWrites(), c.success ? 1 : 0);
+            EXPECT_EQ(r.Erases(), c.erases);
+            EXPECT_EQ(r.RecordsTaken(), 40);
+            if (c.success) {
+                EXPECT_EQ(r.Flash(), ExpectedMemory(40));
+            }
+        });
+        hooked_.ClearMessages();
+    }
+}
+
+TEST_F(RemoteLoadTest, BadFilesAreRefusedBeforeTheControllerIsTouched) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        std::string message;
+        std::vector<std::string> commands;
+    };
+    const Case cases[] = {
+        // One digit off in the middle: nothing goes out at all.
+        {"corrupt line", {"S1050000AABB96"}, "LINEA_ERROR 5 ", {}},
+        // Records the controller cannot place: only its identity was asked.
+        {"page 02", {protocol::FormatSRecord('2', 0x020000, 6, "0102")}, "CTSendDlg.MensError.FILE_ERROR.", {"10"}},
+    };
+    SetMonitor(7);
+    Dial();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path records = RecordFile("bad.ppr", 3, c.extra);
+        sim_.ClearLog();
+        Run(Options(records));
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].substr(0, c.message.size()), c.message);
+        EXPECT_EQ(view_.finished, std::optional<bool>(false));
+        EXPECT_EQ(Commands(), c.commands);
+        Remote([](simulator::RemoteLoading& r) {
+            EXPECT_EQ(r.Erases(), 0);
+            EXPECT_EQ(r.FlashWrites(), 0);
+        });
+        hooked_.ClearMessages();
+    }
+}
+
+TEST_F(RemoteLoadTest, S1RecordsAfterS2RecordsAreRefused) {
+    SetMonitor(7);
+    Dial();
+    const fs::path records = scratch_ / "mixed.ppr";
+    std::ofstream(records, std::ios::binary) << protocol::FormatSRecord('2', 0x010000, 6, "01") << "\r\n"
+                                             << protocol::FormatSRecord('1', 0x0100, 4, "02") << "\r\n";
+    RecordFile("mixed_cfg.ppr", 0);
+    fs::copy_file(scratch_ / "mixed_cfg.cfg", scratch_ / "mixed.cfg");
+    Run(Options(records));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FILE_ERROR."});
+}
+
+TEST_F(RemoteLoadTest, ControllersThatCannotBeLoadedByModemAreNamed) {
+    struct Case {
+        int peripheral;
+        const char* type;
+        const char* version;
+        const char* message;
+    };
+    const Case cases[] = {
+        {5, "01", "12", "CTSendDlg.VerifiEquipo.EQUIPO_NO_MODEM."},   // TAVO-100: never by modem
+        {31, "02", "15", "CTSendDlg.VerifiEquipo.EQUIPO_NO_MODEM."},  // TAVO-200 before firmware 20
+        {32, "09", "15", "CTSendDlg.VerifiEquipo.EQUIPO_DESCO."},     // no such model
+    };
+    SetMonitor(5);
+    Dial();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.peripheral != 5) {
+            simulator::ControllerConfig config;
+            config.peripheral = c.peripheral;
+            config.loaderType = c.type;
+            config.version = c.version;
+            ASSERT_TRUE(sim_.AddController(config).ok);
+        }
+        const fs::path records = RecordFile("which.ppr", 2, {}, c.peripheral);
+        sim_.ClearLog();
+        // Repeat: the file counts as unusable, so the file dialog comes.
+        hooked_.ScriptAnswers({MsgAnswer::Ok, MsgAnswer::Yes});
+        view_.fileChoices = {std::nullopt};
+        Run(Options(records));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.message, "CTSendDlg.RepetirProceso."}));
+        EXPECT_EQ(Commands(), std::vector<std::string>{"10"});
+        EXPECT_EQ(view_.fileDialogs, 1);
+        hooked_.ClearMessages();
+        view_.Reset();
+    }
+}
+
+TEST_F(RemoteLoadTest, RecordFileAfterAnObjectFileIdentifiesItsOwnController) {
+    // An object file for this controller's model that cannot be converted:
+    // the model was chosen from its header, then the file was given up.
+    SetMonitor(5);
+    Dial();
+    const fs::path object = CompileExample("tavo200_batch");
+    {
+        std::ofstream(object, std::ios::binary | std::ios::app) << "NOT A LINE OF ANY KIND\r\n";
+    }
+    const fs::path records = RecordFile("after.ppr", 3);
+    fs::copy_file(scratch_ / "after.cfg", scratch_ / "tavo200_batch.cfg", fs::copy_options::overwrite_existing);
+    view_.fileChoices = {records.string()};
+    sim_.ClearLog();
+    Run(Options(object));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"CTSendDlg.MensError.OBJ_ERROR.", "CTSendDlg.RepetirProceso.",
+                                                    "CTSendDlg.MensError.FINAL_OK."}));
+    // The record file's controller was asked who it is before its load.
+    const std::vector<std::string> commands = Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), "10");
+}
+
+TEST_F(RemoteLoadTest, ProgramThatDoesNotStopIsLeftRunning) {
+    struct Case {
+        const char* name;
+        bool cancel;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {{"bounded", false, {"CTSendDlg.MensError.STOP_TIMEOUT."}}, {"cancelled", true, {}}};
+    SetMonitor(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path records = RecordFile("stop.ppr", 2);
+        Remote([](simulator::RemoteLoading& r) {
+            r = simulator::RemoteLoading();
+            r.faults.neverStops = true;
+        });
+        Dial();
+        sim_.ClearLog();
+        LoaderOptions options = Options(records);
+        options.statePollDelay = 50ms;
+        options.maxStatePolls = c.cancel ? 1000 : 4;
+        reporter_ = std::make_unique<LoaderResultReporter>(library_);
+        reporter_->Bind();
+        worker_ = std::make_unique<LoaderWorker>(view_, hooked_, *reporter_, settings_, table_, options);
+        ASSERT_TRUE(worker_->Start());
+        if (c.cancel) {
+            const auto polls = [&] {
+                int n = 0;
+                for (const std::string& command : Commands()) n += command == "1F";
+                return n;
+            };
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (polls() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+            worker_->Cancel();
+        }
+        worker_->Join();
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(view_.finished, std::optional<bool>(false));
+        const std::vector<std::string> commands = Commands();
+        ASSERT_GE(commands.size(), 4u);
+        EXPECT_EQ(commands.back(), "9F00");
+        if (!c.cancel) {
+            EXPECT_EQ(commands, Join({{"10", "1F", "9FFF"}, Repeat("1F", 4), {"9F00"}}));
+        }
+        // Paced: the polls are at least the delay apart.
+        std::vector<std::chrono::steady_clock::time_point> times;
+        for (const simulator::LogEntry& e : sim_.Log()) {
+            if (e.telegram.rfind("/081F", 0) == 0) times.push_back(e.at);
+        }
+        for (std::size_t i = 2; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 45ms);
+        Remote([](simulator::RemoteLoading& r) { EXPECT_EQ(r.State(), simulator::kLoadRunning); });
+        hooked_.ClearMessages();
+        view_.Reset();
+    }
+}
+
+TEST_F(RemoteLoadTest, LoadStatesLeftByAnEarlierLoadAreTakenUp) {
+    struct Case {
+        const char* name;
+        int state;
+        bool flashFails;
+        std::string message;
+        int records;
+    };
+    const Case cases[] = {
+        // Waiting for the flash command: written at once, nothing sent.
+        {"checked", simulator::kLoadChecked, false, "CTSendDlg.MensError.FINAL_OK.", 0},
+        // Already erased: loaded without another erase.
+        {"erased", simulator::kLoadErased, false, "CTSendDlg.MensError.FINAL_OK.", 5},
+        // The flash write fails: the controller's final state says so.
+        {"flash fails", simulator::kLoadRunning, true, "CTSendDlg.ErrorBOOT.", 5},
+    };
+    SetMonitor(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path records = RecordFile("state.ppr", 5);
+        Remote([&](simulator::RemoteLoading& r) {
+            r = simulator::RemoteLoading();
+            r.stoppingPolls = 0;
+            if (c.state == simulator::kLoadErased || c.state == simulator::kLoadChecked) {
+                r.Memory() = ExpectedMemory(5);
+            }
+            r.SetState(c.state);
+            r.faults.flashFails = c.flashFails;
+        });
+        Dial();
+        Run(Options(records));
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        Remote([&](simulator::RemoteLoading& r) {
+            EXPECT_EQ(r.RecordsTaken(), c.records);
+            EXPECT_EQ(r.Erases(), c.state == simulator::kLoadRunning ? 1 : 0);
+            EXPECT_EQ(r.FlashWrites(), 1);
+        });
+        hooked_.ClearMessages();
+    }
+}
+
+}  // namespace
+}  // namespace tavo::loader::testing
