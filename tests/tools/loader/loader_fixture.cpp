@@ -9,6 +9,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
+#include "protocol/hex_digits.h"
+#include "protocol/srecord.h"
+#include "testing/simulator/reply_reader.h"
 #include "tools/common/language_table.h"
 #include "tools/compiler/compiler.h"
 #include "tools/compiler/model_table.h"
@@ -164,6 +167,77 @@ LoaderOptions LoaderFixture::FastOptions(const fs::path& program) const {
     options.firstRecordDelay = std::chrono::milliseconds(20);
     options.busyDelay = std::chrono::milliseconds(20);
     options.maxResetRequestsUnattended = 5;
+    return options;
+}
+
+void LoaderFixture::StartModemLine() {
+    using namespace std::chrono_literals;
+    sim_.Stop();
+    simulator::ModemConfig modem;
+    modem.guardTime = 50ms;
+    sim_.SetModem(modem);
+    simulator::ControllerConfig remote;
+    remote.peripheral = kRemote;
+    remote.loaderType = "02";  // TAVO-200: by modem from firmware 20 on
+    remote.version = "25";
+    ASSERT_TRUE(sim_.AddController(remote).ok);
+    ASSERT_TRUE(sim_.Start().ok);
+    ::setenv("TAVO_COM3", sim_.SlavePath().c_str(), 1);
+}
+
+void LoaderFixture::DialModem() {
+    using namespace std::chrono_literals;
+    if (sim_.ModemLineUp()) return;
+    platform::SerialPort port;
+    ASSERT_TRUE(port.Open(sim_.SlavePath(), {}));
+    for (const char* command : {"ATE0\r", "ATDT5551234\r"}) {
+        ASSERT_TRUE(port.Write(command));
+        std::string reply;
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (reply.find("OK\r\n") == std::string::npos && reply.find("CONNECT") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(simulator::ReadUntil(port, reply, '\n', 50ms));
+        }
+    }
+    port.Close();
+    ASSERT_TRUE(sim_.ModemLineUp());
+}
+
+fs::path LoaderFixture::RemoteRecordFile(const std::string& name, int dataRecords,
+                                         const std::vector<std::string>& extra, int peripheral) {
+    std::vector<std::string> lines = {"S00600004844521B"};
+    for (int i = 0; i < dataRecords; ++i) {
+        std::string data;
+        for (int b = 0; b < 16; ++b) data += protocol::HexByte(static_cast<std::uint8_t>(i * 16 + b + 1));
+        lines.push_back(protocol::FormatSRecord('1', 0x1000u + 16u * static_cast<unsigned>(i), 4, data));
+    }
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    lines.push_back("S9030000FC");
+    const fs::path path = scratch_ / name;
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines) out << line << "\r\n";
+    fs::path cfg = path;
+    cfg.replace_extension(".cfg");
+    char first[40];
+    std::snprintf(first, sizeof first, "%02d 03 00 00 00 2 02 000300 060000", peripheral);
+    std::ofstream(cfg, std::ios::binary) << first << "\r\nATDT%%5551234\r\n%";
+    return path;
+}
+
+std::vector<std::uint8_t> LoaderFixture::RemoteMemory(int dataRecords) {
+    std::vector<std::uint8_t> memory(65536, 0);
+    for (int i = 0; i < dataRecords; ++i) {
+        for (int b = 0; b < 16; ++b) memory[0x1000u + 16u * i + b] = static_cast<std::uint8_t>(i * 16 + b + 1);
+    }
+    return memory;
+}
+
+LoaderOptions LoaderFixture::RemoteOptions(const fs::path& program) const {
+    using namespace std::chrono_literals;
+    LoaderOptions options = FastOptions(program);
+    options.flashWait = 20ms;
+    options.statePollDelay = 20ms;
+    options.maxStatePolls = 10;
     return options;
 }
 

@@ -63,6 +63,8 @@ private:
 class LoaderFixture : public ::testing::Test {
 protected:
     static constexpr int kPeripheral = 5;
+    // A controller that may be loaded through a modem (StartModemLine).
+    static constexpr int kRemote = 8;
 
     void SetUp() override;
     void TearDown() override;
@@ -74,6 +76,23 @@ protected:
     void SetMonitor(short word);
 
     LoaderOptions FastOptions(const std::filesystem::path& program) const;
+
+    // The simulator again, with a modem in front and a TAVO-200 of firmware
+    // 25 at kRemote beside the first controller.
+    void StartModemLine();
+    // What a technician's terminal would do when no call is up: echo off,
+    // dial, connected.
+    void DialModem();
+    // A record file of `dataRecords` S1 records of 16 bytes from 1000 (hex)
+    // on, `extra` lines after them, between an S0 and an S9; and the link
+    // settings beside it: the modem, the peripheral, two sends of 300 ms, a
+    // number the loader does not dial itself.
+    std::filesystem::path RemoteRecordFile(const std::string& name, int dataRecords,
+                                           const std::vector<std::string>& extra = {}, int peripheral = kRemote);
+    // An erased memory after taking RemoteRecordFile's records.
+    static std::vector<std::uint8_t> RemoteMemory(int dataRecords);
+    // Short waits of the remote load.
+    LoaderOptions RemoteOptions(const std::filesystem::path& program) const;
     // Runs one whole load on this thread.
     void RunLoad(const LoaderOptions& options);
 

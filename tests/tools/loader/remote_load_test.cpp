@@ -9,9 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "protocol/hex_digits.h"
 #include "protocol/srecord.h"
-#include "testing/simulator/reply_reader.h"
 #include "tests/tools/loader/loader_fixture.h"
 
 namespace tavo::loader::testing {
@@ -20,8 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::MsgAnswer;
-
-constexpr int kRemote = 8;  // a controller that may be loaded through a modem
 
 // Answers from a script, and lets a test act when a given question comes
 // (the technician dials again before saying Yes).
@@ -38,78 +34,7 @@ class RemoteLoadTest : public LoaderFixture {
 protected:
     void SetUp() override {
         LoaderFixture::SetUp();
-        sim_.Stop();
-        simulator::ModemConfig modem;
-        modem.guardTime = 50ms;
-        sim_.SetModem(modem);
-        simulator::ControllerConfig remote;
-        remote.peripheral = kRemote;
-        remote.loaderType = "02";  // TAVO-200: by modem from firmware 20 on
-        remote.version = "25";
-        ASSERT_TRUE(sim_.AddController(remote).ok);
-        ASSERT_TRUE(sim_.Start().ok);
-        ::setenv("TAVO_COM3", sim_.SlavePath().c_str(), 1);
-        sim_.WithController(kRemote, [](simulator::Controller& c) { c.Remote().stoppingPolls = 2; });
-    }
-
-    // What a technician's terminal would do: echo off, dial, connected.
-    void Dial() {
-        if (sim_.ModemLineUp()) return;
-        platform::SerialPort port;
-        ASSERT_TRUE(port.Open(sim_.SlavePath(), {}));
-        for (const char* command : {"ATE0\r", "ATDT5551234\r"}) {
-            ASSERT_TRUE(port.Write(command));
-            std::string reply;
-            const auto deadline = std::chrono::steady_clock::now() + 3s;
-            while (reply.find("OK\r\n") == std::string::npos && reply.find("CONNECT") == std::string::npos &&
-                   std::chrono::steady_clock::now() < deadline) {
-                ASSERT_TRUE(simulator::ReadUntil(port, reply, '\n', 50ms));
-            }
-        }
-        port.Close();
-        ASSERT_TRUE(sim_.ModemLineUp());
-    }
-
-    // A record file of `dataRecords` S1 records of 16 bytes from 1000 (hex)
-    // on, between an S0 and an S9, and the link settings beside it: the
-    // modem, peripheral, two sends of 300 ms, a number the loader does not
-    // dial itself.
-    fs::path RecordFile(const std::string& name, int dataRecords, const std::vector<std::string>& extra = {},
-                        int peripheral = kRemote) {
-        std::vector<std::string> lines = {"S00600004844521B"};
-        for (int i = 0; i < dataRecords; ++i) {
-            std::string data;
-            for (int b = 0; b < 16; ++b) data += protocol::HexByte(static_cast<std::uint8_t>(i * 16 + b + 1));
-            lines.push_back(protocol::FormatSRecord('1', 0x1000u + 16u * static_cast<unsigned>(i), 4, data));
-        }
-        lines.insert(lines.end(), extra.begin(), extra.end());
-        lines.push_back("S9030000FC");
-        const fs::path path = scratch_ / name;
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : lines) out << line << "\r\n";
-        fs::path cfg = path;
-        cfg.replace_extension(".cfg");
-        char first[40];
-        std::snprintf(first, sizeof first, "%02d 03 00 00 00 2 02 000300 060000", peripheral);
-        std::ofstream(cfg, std::ios::binary) << first << "\r\nATDT%%5551234\r\n%";
-        return path;
-    }
-
-    // The memory an erased controller holds after taking RecordFile's records.
-    static std::vector<std::uint8_t> ExpectedMemory(int dataRecords) {
-        std::vector<std::uint8_t> memory(65536, 0);
-        for (int i = 0; i < dataRecords; ++i) {
-            for (int b = 0; b < 16; ++b) memory[0x1000u + 16u * i + b] = static_cast<std::uint8_t>(i * 16 + b + 1);
-        }
-        return memory;
-    }
-
-    LoaderOptions Options(const fs::path& program) const {
-        LoaderOptions options = FastOptions(program);
-        options.flashWait = 20ms;
-        options.statePollDelay = 20ms;
-        options.maxStatePolls = 10;
-        return options;
+        StartModemLine();
     }
 
     void Run(const LoaderOptions& options) {
@@ -171,11 +96,11 @@ TEST_F(RemoteLoadTest, WholeLoadStopsErasesSendsChecksAndWritesTheFlash) {
     SetMonitor(7);  // started, unattended, stored link settings
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path records = RecordFile("whole.ppr", 12, c.extra);
-        Dial();
+        const fs::path records = RemoteRecordFile("whole.ppr", 12, c.extra);
+        DialModem();
         sim_.ClearLog();
         Remote([](simulator::RemoteLoading& r) { r.SetState(simulator::kLoadRunning); });
-        Run(Options(records));
+        Run(RemoteOptions(records));
         EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
         EXPECT_EQ(view_.finished, std::optional<bool>(true));
         EXPECT_EQ(workstation_.GetTSend(), kResultOk);
@@ -184,7 +109,7 @@ TEST_F(RemoteLoadTest, WholeLoadStopsErasesSendsChecksAndWritesTheFlash) {
         EXPECT_EQ(Commands(), Join({{"10", "1F", "9FFF", "1F", "1F", "1F", "9101"}, Repeat("A2", 12),
                                     {"25", "A501", "1F"}}));
         Remote([&](simulator::RemoteLoading& r) {
-            EXPECT_EQ(r.Flash(), ExpectedMemory(12));
+            EXPECT_EQ(r.Flash(), RemoteMemory(12));
             EXPECT_EQ(r.FlashKind(), c.kind);
             EXPECT_EQ(r.State(), simulator::kLoadRunning);
         });
@@ -202,10 +127,10 @@ TEST_F(RemoteLoadTest, RecordsOfPageOneAreSentWithoutTheirPageByte) {
                                          protocol::FormatSRecord('2', 0x01FFFE, 6, "AABBCCDD")};
     const fs::path records = scratch_ / "paged.ppr";
     std::ofstream(records, std::ios::binary) << "S00600004844521B\r\n" << s2[0] << "\r\n" << s2[1] << "\r\nS9030000FC\r\n";
-    RecordFile("paged_cfg.ppr", 0);
+    RemoteRecordFile("paged_cfg.ppr", 0);
     fs::copy_file(scratch_ / "paged_cfg.cfg", scratch_ / "paged.cfg");
-    Dial();
-    Run(Options(records));
+    DialModem();
+    Run(RemoteOptions(records));
     EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
     std::vector<std::uint8_t> expected(65536, 0);
     for (std::uint8_t b = 1; b <= 5; ++b) expected[0x0100u + b - 1] = b;
@@ -230,23 +155,23 @@ TEST_F(RemoteLoadTest, DroppedLineIsResumedAfterTheLastRecordTaken) {
     SetMonitor(5);  // started, stored link settings, someone to ask
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer == MsgAnswer::Yes ? "continue" : "start again");
-        const fs::path records = RecordFile("resume.ppr", 40);
+        const fs::path records = RemoteRecordFile("resume.ppr", 40);
         Remote([](simulator::RemoteLoading& r) {
             r = simulator::RemoteLoading();
             r.faults.dropLineAfterRecords = 10;
         });
-        Dial();
+        DialModem();
         sim_.ClearLog();
         hooked_.onMessage = [this](const std::string& text) {
-            if (text == "CTSendDlg.RepetirProceso.") Dial();
+            if (text == "CTSendDlg.RepetirProceso.") DialModem();
         };
         hooked_.ScriptAnswers({MsgAnswer::Ok, MsgAnswer::Yes, c.answer});
-        Run(Options(records));
+        Run(RemoteOptions(records));
         EXPECT_EQ(Messages(), (std::vector<std::string>{"ControlRS.NO_RESP", "CTSendDlg.RepetirProceso.",
                                                         "CONTINUA 26", "CTSendDlg.MensError.FINAL_OK."}));
         EXPECT_EQ(view_.finished, std::optional<bool>(true));
         Remote([&](simulator::RemoteLoading& r) {
-            EXPECT_EQ(r.Flash(), ExpectedMemory(40));
+            EXPECT_EQ(r.Flash(), RemoteMemory(40));
             EXPECT_EQ(r.RecordsTaken(), c.recordsSent);
             EXPECT_EQ(r.Erases(), c.erases);
         });
@@ -281,14 +206,14 @@ TEST_F(RemoteLoadTest, WrongCrcIsNeverFlashed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetMonitor(c.monitor);
-        const fs::path records = RecordFile("crc.ppr", 40);
+        const fs::path records = RemoteRecordFile("crc.ppr", 40);
         Remote([](simulator::RemoteLoading& r) {
             r = simulator::RemoteLoading();
             r.faults.wrongCrcReplies = 1;
         });
-        Dial();
+        DialModem();
         hooked_.ScriptAnswers(c.answers);
-        Run(Options(records));
+        Run(RemoteOptions(records));
         EXPECT_EQ(Messages(), c.messages);
         EXPECT_EQ(view_.finished, std::optional<bool>(c.success));
         Remote([&](simulator::RemoteLoading& r) {
@@ -296,7 +221,7 @@ TEST_F(RemoteLoadTest, WrongCrcIsNeverFlashed) {
             EXPECT_EQ(r.Erases(), c.erases);
             EXPECT_EQ(r.RecordsTaken(), 40);
             if (c.success) {
-                EXPECT_EQ(r.Flash(), ExpectedMemory(40));
+                EXPECT_EQ(r.Flash(), RemoteMemory(40));
             }
         });
         hooked_.ClearMessages();
@@ -317,12 +242,12 @@ TEST_F(RemoteLoadTest, BadFilesAreRefusedBeforeTheControllerIsTouched) {
         {"page 02", {protocol::FormatSRecord('2', 0x020000, 6, "0102")}, "CTSendDlg.MensError.FILE_ERROR.", {"10"}},
     };
     SetMonitor(7);
-    Dial();
+    DialModem();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path records = RecordFile("bad.ppr", 3, c.extra);
+        const fs::path records = RemoteRecordFile("bad.ppr", 3, c.extra);
         sim_.ClearLog();
-        Run(Options(records));
+        Run(RemoteOptions(records));
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(Messages()[0].substr(0, c.message.size()), c.message);
         EXPECT_EQ(view_.finished, std::optional<bool>(false));
@@ -337,13 +262,13 @@ TEST_F(RemoteLoadTest, BadFilesAreRefusedBeforeTheControllerIsTouched) {
 
 TEST_F(RemoteLoadTest, S1RecordsAfterS2RecordsAreRefused) {
     SetMonitor(7);
-    Dial();
+    DialModem();
     const fs::path records = scratch_ / "mixed.ppr";
     std::ofstream(records, std::ios::binary) << protocol::FormatSRecord('2', 0x010000, 6, "01") << "\r\n"
                                              << protocol::FormatSRecord('1', 0x0100, 4, "02") << "\r\n";
-    RecordFile("mixed_cfg.ppr", 0);
+    RemoteRecordFile("mixed_cfg.ppr", 0);
     fs::copy_file(scratch_ / "mixed_cfg.cfg", scratch_ / "mixed.cfg");
-    Run(Options(records));
+    Run(RemoteOptions(records));
     EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FILE_ERROR."});
 }
 
@@ -360,7 +285,7 @@ TEST_F(RemoteLoadTest, ControllersThatCannotBeLoadedByModemAreNamed) {
         {32, "09", "15", "CTSendDlg.VerifiEquipo.EQUIPO_DESCO."},     // no such model
     };
     SetMonitor(5);
-    Dial();
+    DialModem();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         if (c.peripheral != 5) {
@@ -370,12 +295,12 @@ TEST_F(RemoteLoadTest, ControllersThatCannotBeLoadedByModemAreNamed) {
             config.version = c.version;
             ASSERT_TRUE(sim_.AddController(config).ok);
         }
-        const fs::path records = RecordFile("which.ppr", 2, {}, c.peripheral);
+        const fs::path records = RemoteRecordFile("which.ppr", 2, {}, c.peripheral);
         sim_.ClearLog();
         // Repeat: the file counts as unusable, so the file dialog comes.
         hooked_.ScriptAnswers({MsgAnswer::Ok, MsgAnswer::Yes});
         view_.fileChoices = {std::nullopt};
-        Run(Options(records));
+        Run(RemoteOptions(records));
         EXPECT_EQ(Messages(), (std::vector<std::string>{c.message, "CTSendDlg.RepetirProceso."}));
         EXPECT_EQ(Commands(), std::vector<std::string>{"10"});
         EXPECT_EQ(view_.fileDialogs, 1);
@@ -388,16 +313,16 @@ TEST_F(RemoteLoadTest, RecordFileAfterAnObjectFileIdentifiesItsOwnController) {
     // An object file for this controller's model that cannot be converted:
     // the model was chosen from its header, then the file was given up.
     SetMonitor(5);
-    Dial();
+    DialModem();
     const fs::path object = CompileExample("tavo200_batch");
     {
         std::ofstream(object, std::ios::binary | std::ios::app) << "NOT A LINE OF ANY KIND\r\n";
     }
-    const fs::path records = RecordFile("after.ppr", 3);
+    const fs::path records = RemoteRecordFile("after.ppr", 3);
     fs::copy_file(scratch_ / "after.cfg", scratch_ / "tavo200_batch.cfg", fs::copy_options::overwrite_existing);
     view_.fileChoices = {records.string()};
     sim_.ClearLog();
-    Run(Options(object));
+    Run(RemoteOptions(object));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"CTSendDlg.MensError.OBJ_ERROR.", "CTSendDlg.RepetirProceso.",
                                                     "CTSendDlg.MensError.FINAL_OK."}));
     // The record file's controller was asked who it is before its load.
@@ -416,14 +341,14 @@ TEST_F(RemoteLoadTest, ProgramThatDoesNotStopIsLeftRunning) {
     SetMonitor(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path records = RecordFile("stop.ppr", 2);
+        const fs::path records = RemoteRecordFile("stop.ppr", 2);
         Remote([](simulator::RemoteLoading& r) {
             r = simulator::RemoteLoading();
             r.faults.neverStops = true;
         });
-        Dial();
+        DialModem();
         sim_.ClearLog();
-        LoaderOptions options = Options(records);
+        LoaderOptions options = RemoteOptions(records);
         options.statePollDelay = 50ms;
         options.maxStatePolls = c.cancel ? 1000 : 4;
         reporter_ = std::make_unique<LoaderResultReporter>(library_);
@@ -480,18 +405,18 @@ TEST_F(RemoteLoadTest, LoadStatesLeftByAnEarlierLoadAreTakenUp) {
     SetMonitor(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path records = RecordFile("state.ppr", 5);
+        const fs::path records = RemoteRecordFile("state.ppr", 5);
         Remote([&](simulator::RemoteLoading& r) {
             r = simulator::RemoteLoading();
             r.stoppingPolls = 0;
             if (c.state == simulator::kLoadErased || c.state == simulator::kLoadChecked) {
-                r.Memory() = ExpectedMemory(5);
+                r.Memory() = RemoteMemory(5);
             }
             r.SetState(c.state);
             r.faults.flashFails = c.flashFails;
         });
-        Dial();
-        Run(Options(records));
+        DialModem();
+        Run(RemoteOptions(records));
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
         Remote([&](simulator::RemoteLoading& r) {
             EXPECT_EQ(r.RecordsTaken(), c.records);

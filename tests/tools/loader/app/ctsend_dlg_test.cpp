@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -67,6 +68,49 @@ TEST_F(CTSendDlgTest, CompiledExampleLoadsThroughTheDialogAndTheWorkstationHears
     EXPECT_EQ(dialog.findChild<QLabel*>("1005")->text(), "100 %");
     EXPECT_EQ(dialog.findChild<QLabel*>("1001")->text(), platform::FileNameToQt(object.string()));
     sim_.WithController(kPeripheral, [](simulator::Controller& c) { EXPECT_TRUE(c.Boot().Finished()); });
+}
+
+// A load by telegrams through the modem, as the technician watches it: the
+// dialog is drawn halfway through, in each shipped language.
+TEST_F(CTSendDlgTest, RemoteLoadShowsItsProgressInEveryLanguage) {
+    StartModemLine();
+    // Paced like a real line, so that the load takes a moment to watch.
+    sim_.SetPacing(19200);
+    SetMonitor(7);
+    for (const char* language : {"Tsend.lng", "Tsend_en.lng"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(tools::LoadLanguageFileFromPath((SourceFolder() / "data/lang" / language).string()));
+        const std::string tag = std::string(language) == "Tsend.lng" ? "es" : "en";
+        const fs::path records = RemoteRecordFile("REMOTO.ppr", 60);
+        DialModem();
+        sim_.ClearLog();
+        platform::SettingsStore store("TSEND");
+        CTSendDlg dialog(store, library_, RemoteOptions(records));
+        QString step, state;
+        int bar = -1;
+        bool drawn = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            int sent = 0;
+            for (const auto& entry : sim_.Log()) sent += entry.telegram.rfind("/08A2", 0) == 0;
+            if (drawn || sent < 30) return;
+            QApplication::processEvents();
+            dialog.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_remote.png"));
+            step = dialog.findChild<QLabel*>("1002")->text();
+            state = dialog.findChild<QLabel*>("1003")->text();
+            bar = dialog.findChild<QProgressBar*>()->value();
+            drawn = true;
+        });
+        poll.start(10);
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(step, platform::ToQt(tools::LookupText("CTSendDlg.IDC_PROCESO.ENVIA_FICHERO.")));
+        EXPECT_FALSE(state.isEmpty());
+        EXPECT_GT(bar, 300);
+        EXPECT_LT(bar, 1000);
+        EXPECT_EQ(Shown().back(), tools::LookupText("CTSendDlg.MensError.FINAL_OK."));
+        sim_.WithController(kRemote, [](simulator::Controller& c) { EXPECT_EQ(c.Remote().Flash(), RemoteMemory(60)); });
+    }
 }
 
 TEST_F(CTSendDlgTest, CancelWhileTheWorkerWaitsEndsTheRunAsFailed) {
