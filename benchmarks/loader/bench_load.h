@@ -37,6 +37,7 @@ public:
     loader::LinkDialogEnd EditLinkSettings(loader::LinkSettings&, const loader::LoaderSettings&) override {
         return loader::LinkDialogEnd::Cancel;
     }
+    loader::ModemRetryAnswer AskModemRetry(const std::string&) override { return loader::ModemRetryAnswer::GiveUp; }
     void ShowResetWindow(bool) override {}
     void ShowResetCount(const std::string&) override {}
     void Finish(bool success) override { succeeded = success; }

@@ -26,4 +26,8 @@ void ShowExclamation(GuiBridge* bridge, const std::string& text) {
 
 void ShowPlain(GuiBridge* bridge, const std::string& text) { ShowOk(bridge, text, platform::MsgIcon::None); }
 
+void ShowInformation(GuiBridge* bridge, const std::string& text) {
+    ShowOk(bridge, text, platform::MsgIcon::Information);
+}
+
 }  // namespace tavo::tools

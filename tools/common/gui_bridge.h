@@ -31,5 +31,7 @@ public:
 void ShowExclamation(GuiBridge* bridge, const std::string& text);
 // The same without an icon.
 void ShowPlain(GuiBridge* bridge, const std::string& text);
+// The same with the information icon.
+void ShowInformation(GuiBridge* bridge, const std::string& text);
 
 }  // namespace tavo::tools

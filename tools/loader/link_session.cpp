@@ -70,17 +70,14 @@ bool LoaderWorker::OpenLinkSession() {
         return false;
     }
 
-    const std::uint32_t baud = kBaudRates[link_.BaudIndex];
-    const std::uint8_t parity = kParityCodes[link_.ParityIndex];
-    const std::uint8_t byteSize = static_cast<std::uint8_t>(7 + link_.ByteSizeIndex);
-    const std::uint8_t stopBits = kStopBitCodes[link_.StopBitIndex];
-    const auto timeout = static_cast<std::uint32_t>(link_.LoadReplyTimeoutMs);
+    const tools::ModemLineSettings line = LinkLine(link_);
     bool ok = false;
     if (rs_.LinkIsOpen() && openPort_ == link_.PortIndex) {
-        ok = rs_.LinkConfigure(baud, parity, byteSize, stopBits, timeout, -1);
+        ok = rs_.LinkConfigure(line.baud, line.parity, line.byteSize, line.stopBits, line.replyTimeoutMs, -1);
     } else {
         if (rs_.LinkIsOpen()) rs_.LinkClose();
-        ok = rs_.LinkOpen(link_.PortIndex, baud, parity, byteSize, stopBits, timeout, -1);
+        ok = rs_.LinkOpen(link_.PortIndex, line.baud, line.parity, line.byteSize, line.stopBits, line.replyTimeoutMs,
+                          -1);
         openPort_ = ok ? std::optional<std::uint8_t>(link_.PortIndex) : std::nullopt;
     }
     // A transfer before this one may have silenced the link.

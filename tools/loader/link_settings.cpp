@@ -60,6 +60,11 @@ void DefaultLinkSettings(LinkSettings& link, const LoaderSettings& defaults) {
     link.LoadCallTimeoutMs = defaults.CallTimeoutMs;
 }
 
+tools::ModemLineSettings LinkLine(const LinkSettings& l) {
+    return {kBaudRates[l.BaudIndex], kParityCodes[l.ParityIndex], static_cast<std::uint8_t>(7 + l.ByteSizeIndex),
+            kStopBitCodes[l.StopBitIndex], static_cast<std::uint32_t>(l.LoadReplyTimeoutMs)};
+}
+
 bool LinkSettingsInRange(const LinkSettings& l) {
     return l.PeripheralNumber <= kNoPeripheral && l.BaudIndex < kBaudRates.size() &&
            l.ParityIndex < kParityCodes.size() && l.ByteSizeIndex <= 1 && l.StopBitIndex < kStopBitCodes.size() &&

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/result.h"
+#include "tools/common/modem_steps.h"
 #include "tools/loader/target_table.h"
 
 namespace tavo::loader {
@@ -42,6 +43,9 @@ struct LinkSettings {
 // the loader's default retries and time-outs; the modem texts and PIN flag
 // keep their values.
 void DefaultLinkSettings(LinkSettings& link, const LoaderSettings& defaults);
+
+// The line settings and reply time-out the link runs with.
+tools::ModemLineSettings LinkLine(const LinkSettings& link);
 
 // Whether every index lies inside its list and the numbers inside what the
 // file's columns and the link can carry.

@@ -1,6 +1,6 @@
 #pragma once
 // What the loader's worker needs of its dialog: the five value fields and
-// the bar, the file, model and link-settings dialogs, the power-cycle window
+// the bar, the file, model and link-settings dialogs, the modem retry question, the power-cycle window
 // and the end of the dialog. The widget layer implements it over the
 // GuiBridge, so every call reaches the user-interface thread as a queued
 // call (or a blocking one for the dialogs); the worker never touches a widget.
@@ -14,6 +14,8 @@
 namespace tavo::loader {
 
 enum class LinkDialogEnd { Ok, Cancel, Other };
+// The modem retry question's answers.
+enum class ModemRetryAnswer { TryAgain = 6, GiveUp = 7 };
 
 class LoaderView {
 public:
@@ -32,6 +34,9 @@ public:
     virtual std::optional<int> ChooseModel(const std::vector<TargetEntry>& table) = 0;
     // The link-settings dialog over `link`; with Ok the edited values are in it.
     virtual LinkDialogEnd EditLinkSettings(LinkSettings& link, const LoaderSettings& defaults) = 0;
+
+    // Why the call failed and whether to try again (ModemRetryDlg).
+    virtual ModemRetryAnswer AskModemRetry(const std::string& message) = 0;
 
     // The power-cycle window and its request count.
     virtual void ShowResetWindow(bool shown) = 0;

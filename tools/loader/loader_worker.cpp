@@ -25,7 +25,8 @@ LoaderWorker::LoaderWorker(LoaderView& view, tools::GuiBridge& bridge, LoaderRes
       storedLink_(options_.storedLink || reporter.StoredLink()),
       unattended_(reporter.Unattended()),
       programPath_(options_.programPath),
-      programChosen_(!options_.programPath.empty()) {
+      programChosen_(!options_.programPath.empty()),
+      modem_(rs_, modemFramer_, slash_, bridge, view, cancel_, options_.modemGuardTime) {
     DefaultLinkSettings(link_, settings_);
     rs_.LinkTimerInit();
 }
@@ -70,6 +71,11 @@ std::int64_t LoaderWorker::NowMs() const {
 }
 
 void LoaderWorker::FinishDialog() { Cancel(); }
+
+void LoaderWorker::ClearCancel() {
+    std::lock_guard<std::mutex> lock(waitLock_);
+    cancel_ = false;
+}
 
 void LoaderWorker::FileUnusable() {
     chooseFile_ = true;
@@ -152,12 +158,40 @@ void LoaderWorker::ChooseProgramFile() {
 bool LoaderWorker::Connect() {
     // A port that cannot be opened gets a few tries with the link's own
     // messages, not an endless round of them.
-    bool open = false;
-    for (int tries = 0; !open && !cancel_ && tries < options_.maxOpenTries; ++tries) open = OpenLinkSession();
-    return open && !cancel_;
+    bool connected = false;
+    while (!connected) {
+        bool open = false;
+        for (int tries = 0; !open && !cancel_ && tries < options_.maxOpenTries; ++tries) open = OpenLinkSession();
+        if (!open || cancel_) return false;
+        connected = DialWhenOwnCall();
+        if (cancel_) return false;
+        // Without the settings dialog nothing changes before the next call
+        // unless the user asked for one: the attempt ends instead of dialling
+        // again and again.
+        if (!connected && storedLink_ && !redialWanted_) return false;
+    }
+    return true;
+}
+
+bool LoaderWorker::DialWhenOwnCall() {
+    redialWanted_ = false;
+    if (!link_.UseModem || !link_.OwnModemCall) return true;
+    switch (modem_.LoaderDialModem(link_)) {
+        case DialOutcome::Connected: return true;
+        case DialOutcome::Failed: return false;
+        case DialOutcome::RetryWanted: redialWanted_ = true; return false;
+        case DialOutcome::GivenUp: FinishDialog(); return false;
+        case DialOutcome::Cancelled:
+            // The link settings come back, where the number can be put right
+            // or the load ended. Without them, Cancel ends the load.
+            if (!storedLink_) ClearCancel();
+            return false;
+    }
+    return false;
 }
 
 void LoaderWorker::CloseLink() {
+    if (modem_.ModemLineOpen && link_.OwnModemCall) modem_.LoaderHangUpModem();
     if (rs_.LinkIsOpen()) rs_.LinkClose();
     openPort_.reset();
 }

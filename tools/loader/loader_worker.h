@@ -28,9 +28,11 @@
 #include "tools/common/control_rs.h"
 #include "tools/common/dollar_framer.h"
 #include "tools/common/gui_bridge.h"
+#include "tools/common/modem_framer.h"
 #include "tools/common/slash_framer.h"
 #include "tools/common/srecord_framer.h"
 #include "tools/loader/link_settings.h"
+#include "tools/loader/loader_modem.h"
 #include "tools/loader/loader_result_reporter.h"
 #include "tools/loader/loader_view.h"
 #include "tools/loader/remote_image.h"
@@ -55,6 +57,8 @@ struct LoaderOptions {
     int maxOpenTries = 3;
     int maxResetRequestsUnattended = 300;
     int maxBusyInARow = 240;
+    // The escape guard time of the modem the loader dials with (its S12).
+    std::chrono::milliseconds modemGuardTime{1000};
 };
 
 class LoaderWorker {
@@ -92,6 +96,9 @@ private:
     FileKind LoadProgramFile();
     bool Connect();
     bool OpenLinkSession();
+    // Dials when the settings ask the loader to make the call itself; true
+    // when the attempt may go on.
+    bool DialWhenOwnCall();
     bool VerifiEquipo();
     bool ReadVectorBlocks();
     bool BuildRecordFile();
@@ -130,6 +137,7 @@ private:
     bool WaitFor(std::chrono::milliseconds duration);
     std::int64_t NowMs() const;
     void FileUnusable();
+    void ClearCancel();
 
     LoaderView& view_;
     tools::GuiBridge& bridge_;
@@ -142,6 +150,7 @@ private:
     tools::DollarFramer dollar_;
     tools::SRecordFramer records_;
     tools::SlashFramer slash_;
+    tools::ModemFramer modemFramer_;
     std::optional<std::uint8_t> openPort_;
 
     LinkSettings link_;
@@ -158,6 +167,7 @@ private:
     bool headerFound_ = false;
     int selectedModel_ = -1;
     bool loadSucceeded_ = false;
+    bool redialWanted_ = false;
 
     std::size_t recordIndex_ = 0;
     int recordRetries_ = 0;
@@ -182,6 +192,7 @@ private:
     std::condition_variable waitWake_;
     std::thread thread_;
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    LoaderModem modem_;
 };
 
 }  // namespace tavo::loader

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tools/common/language_table.h"
+#include "tools/common/modem_steps.h"
 
 namespace tavo::setup {
 namespace {
@@ -12,26 +13,6 @@ namespace {
 using platform::MsgAnswer;
 using platform::MsgButtons;
 using platform::MsgIcon;
-
-// Modem steps run with one send per command and without the link's own
-// messages; both come back on every way out.
-class QuietLink {
-public:
-    explicit QuietLink(tools::ControlRS& link) : link_(link), retries_(link.Retries) {
-        link_.Retries = 1;
-        link_.ShowErrors = 0;
-    }
-    ~QuietLink() { Restore(); }
-    void RestoreRetries() { link_.Retries = retries_; }
-    void Restore() {
-        link_.Retries = retries_;
-        link_.ShowErrors = 1;
-    }
-
-private:
-    tools::ControlRS& link_;
-    int retries_;
-};
 
 MsgAnswer Say(ModemContext& c, const std::string& text, MsgButtons buttons = MsgButtons::Ok,
               MsgIcon icon = MsgIcon::None) {
@@ -52,11 +33,6 @@ bool Timed(ModemContext& c, const std::string& command, int seconds, const std::
     return c.link.LinkTransactTimed(c.modem, command, reply, seconds, cancel);
 }
 
-bool Command(ModemContext& c, const std::string& command) {
-    std::string reply;
-    return c.link.LinkTransact(c.modem, command, reply);
-}
-
 // Leaves data mode ("+++") and hangs up; false when the modem does not
 // answer at all.
 bool EscapeAndHangUp(ModemContext& c, const std::atomic<bool>* cancel) {
@@ -68,28 +44,7 @@ bool EscapeAndHangUp(ModemContext& c, const std::atomic<bool>* cancel) {
     return Timed(c, "ATH", 3, nullptr);
 }
 
-const char* CallFailureKey(bool answered, int index) {
-    if (answered) {
-        switch (index) {
-        case 3: return "ControlRS.MensError.NO_CARRIER.";
-        case 6: return "ControlRS.MensError.NO_DIALTONE.";
-        case 7: return "ControlRS.MensError.BUSY.";
-        case 8: return "ControlRS.MensError.NO_ANSWER.";
-        default: break;
-        }
-    }
-    return "ControlRS.MensError.NO_LLAMA.";
-}
-
 }  // namespace
-
-bool PlausiblePin(const std::string& pin) {
-    if (pin.size() < 4 || pin.size() > 8) return false;
-    for (char ch : pin) {
-        if (ch < '0' || ch > '9') return false;
-    }
-    return true;
-}
 
 bool DialModem(ModemContext& c) {
     const std::string& number = c.settings.PhoneList[0];
@@ -99,7 +54,7 @@ bool DialModem(ModemContext& c) {
     }
     if (number.rfind("%%", 0) == 0) return true;
     c.cancelDial = false;
-    QuietLink quiet(c.link);
+    tools::QuietModemLink quiet(c.link);
     const auto notConnected = [&] {
         quiet.Restore();
         Status(c, "Status.Ready.");
@@ -128,8 +83,7 @@ bool DialModem(ModemContext& c) {
             return notConnected();
         }
         if (answered && c.modem.ModemResultIndex == 1) break;
-        const std::string question = tools::LookupText(CallFailureKey(answered, c.modem.ModemResultIndex)) + "\n" +
-                                     tools::LookupText("ControlRS.MensError.REINTENTO.");
+        const std::string question = tools::ModemRetryQuestion(answered, c.modem.ModemResultIndex);
         if (Say(c, question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) {
             if (!answered) Timed(c, "ATH", 3, nullptr);
             return notConnected();
@@ -147,7 +101,7 @@ bool DialModem(ModemContext& c) {
 
 bool HangUpModem(ModemContext& c) {
     {
-        QuietLink quiet(c.link);
+        tools::QuietModemLink quiet(c.link);
         // The escape needs a quiet line before it.
         Pause(c, 1500);
         if (!EscapeAndHangUp(c, nullptr)) Say(c, tools::LookupText("ControlRS.MensError.NO_MODEM."));
@@ -157,52 +111,11 @@ bool HangUpModem(ModemContext& c) {
 }
 
 bool EnterSimPin(ModemContext& c) {
-    QuietLink quiet(c.link);
-    const bool escaped = Command(c, "+++");
-    if (!Command(c, escaped ? "ATH" : "AT")) {
-        Say(c, tools::LookupText("ControlRS.MensError.NO_MODEM."));
-        return false;
-    }
-    if (!Command(c, "AT+CPIN?")) {
-        Say(c, tools::LookupText("ControlRS.MensError.NO_RESP."));
-        return false;
-    }
+    tools::QuietModemLink quiet(c.link);
+    if (!tools::ModemToCommandMode(c.link, c.modem, c.bridge)) return false;
     const SetupSettings& s = c.settings;
-    switch (c.modem.ModemResultIndex) {
-    case 10:
-        Say(c, tools::LookupText("CPIN.NoPin."), MsgButtons::Ok, MsgIcon::Information);
-        break;
-    case 11: {
-        const std::optional<std::string> pin = c.bridge ? c.bridge->AskSimPin() : std::nullopt;
-        if (!pin) break;
-        // Only digits go into the command: nothing the user typed can add
-        // another command to the modem's line.
-        if (!PlausiblePin(*pin)) {
-            Say(c, tools::LookupText("CPIN.Edit.Error."));
-            break;
-        }
-        c.link.LinkConfigure(s.Baudios, s.Paridad, s.Longitud, s.StopBits, 30000, -1);
-        c.link.LinkPurge();
-        const bool answered = Command(c, "AT+CPIN=" + *pin);
-        const int index = c.modem.ModemResultIndex;
-        if (!answered) Say(c, tools::LookupText("ControlRS.MensError.NO_RESP."));
-        c.link.LinkConfigure(s.Baudios, s.Paridad, s.Longitud, s.StopBits, s.TimeoutRS, -1);
-        c.link.LinkPurge();
-        if (!answered) return false;
-        if (index == 0)
-            Say(c, tools::LookupText("CPIN.Ok."), MsgButtons::Ok, MsgIcon::Information);
-        else
-            Say(c, tools::LookupText("CPIN.Edit.Error."));
-        break;
-    }
-    case 12:
-        Say(c, tools::LookupText("CPIN.SimPuk."));
-        break;
-    default:
-        Say(c, tools::LookupText("CPIN.NoReconoce."));
-        break;
-    }
-    return true;
+    const tools::ModemLineSettings line{s.Baudios, s.Paridad, s.Longitud, s.StopBits, s.TimeoutRS};
+    return tools::QuerySimPin(c.link, c.modem, c.bridge, line) != tools::SimPinOutcome::NoAnswer;
 }
 
 bool EraseDevice(ModemContext& c, std::uint8_t kind) {

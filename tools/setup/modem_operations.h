@@ -41,7 +41,4 @@ bool EnterSimPin(ModemContext& c);
 // Erases what `kind` (0-3) names and restarts the controller.
 bool EraseDevice(ModemContext& c, std::uint8_t kind);
 
-// A PIN the modem may be given: 4 to 8 digits.
-bool PlausiblePin(const std::string& pin);
-
 }  // namespace tavo::setup

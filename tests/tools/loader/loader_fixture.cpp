@@ -44,6 +44,11 @@ void LoadKeyLanguage(const fs::path& folder) {
         "CTSendDlg.IDC_PROCESO.VERIF_PPR.", "CTSendDlg.IDC_PROCESO.ENVIA_STOP.", "CTSendDlg.IDC_PROCESO.BORRA_DATOS.",
         "CTSendDlg.IDC_PROCESO.VERIF_MEM.", "CTSendDlg.IDC_PROCESO.GRABA_FLASH.", "CTSendDlg.ReintentaTransmision.",
         "CTSendDlg.ErrorBOOT.",
+        "CTSendDlg.IDC_PROCESO.MARCADO.", "CTSendDlg.IDC_PROCESO.CUELGA.", "ControlRS.MensError.BUSY.",
+        "ControlRS.MensError.NO_ANSWER.", "ControlRS.MensError.NO_CARRIER.", "ControlRS.MensError.NO_DIALTONE.",
+        "ControlRS.MensError.NO_LLAMA.", "ControlRS.MensError.NO_MODEM.", "ControlRS.MensError.REINTENTO.",
+        "ControlRS.MensError.TRANSMIT.", "CPIN.NoPin.", "CPIN.Ok.", "CPIN.SimPuk.", "CPIN.NoReconoce.",
+        "CPIN.Edit.Error.",
     };
     std::ostringstream text;
     for (const char* key : keys) text << key << "->" << key << "\r\n";
@@ -93,6 +98,15 @@ void RecordingView::ShowProgress(int permille, const std::string& percent) {
 std::optional<std::string> RecordingView::ChooseProgramFile() {
     const std::size_t n = static_cast<std::size_t>(fileDialogs++);
     return n < fileChoices.size() ? fileChoices[n] : std::nullopt;
+}
+
+ModemRetryAnswer RecordingView::AskModemRetry(const std::string& message) {
+    Note("retry", message);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (retryAnswers.empty()) return ModemRetryAnswer::GiveUp;
+    const ModemRetryAnswer answer = retryAnswers.front();
+    retryAnswers.erase(retryAnswers.begin());
+    return answer;
 }
 
 std::optional<int> RecordingView::ChooseModel(const std::vector<TargetEntry>&) { return modelChoice; }

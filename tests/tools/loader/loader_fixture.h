@@ -38,6 +38,7 @@ public:
     std::optional<std::string> ChooseProgramFile() override;
     std::optional<int> ChooseModel(const std::vector<TargetEntry>& table) override;
     LinkDialogEnd EditLinkSettings(LinkSettings& link, const LoaderSettings& defaults) override;
+    ModemRetryAnswer AskModemRetry(const std::string& message) override;
     void ShowResetWindow(bool shown) override { Note("reset window", shown ? "shown" : "hidden"); }
     void ShowResetCount(const std::string& count) override { Note("reset count", count); }
     void Finish(bool success) override;
@@ -48,6 +49,8 @@ public:
 
     std::vector<std::optional<std::string>> fileChoices;  // in order; empty: cancelled
     std::optional<int> modelChoice;
+    // Answers to the modem retry question, in order; then GiveUp.
+    std::vector<ModemRetryAnswer> retryAnswers;
     LinkDialogEnd linkDialogEnd = LinkDialogEnd::Ok;
     std::optional<LinkSettings> linkDialogValues;  // what the user enters
     int linkDialogs = 0;

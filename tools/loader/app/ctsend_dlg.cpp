@@ -18,6 +18,7 @@
 #include "tools/common/widgets/language_text.h"
 #include "tools/common/widgets/qt_gui_bridge.h"
 #include "tools/loader/app/cdconfig.h"
+#include "tools/loader/app/modem_retry_dlg.h"
 #include "tools/loader/app/seleccion_equipo.h"
 #include "tools/loader/app/tsend_pictures.h"
 
@@ -77,6 +78,11 @@ public:
             }
         });
         return end;
+    }
+    ModemRetryAnswer AskModemRetry(const std::string& message) override {
+        ModemRetryAnswer answer = ModemRetryAnswer::GiveUp;
+        bridge_.Run([&] { answer = loader::AskModemRetry(message, &dialog_); });
+        return answer;
     }
     void ShowResetWindow(bool shown) override {
         bridge_.Post([this, shown] {
