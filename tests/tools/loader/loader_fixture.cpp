@@ -113,8 +113,13 @@ std::optional<int> RecordingView::ChooseModel(const std::vector<TargetEntry>&) {
 
 LinkDialogEnd RecordingView::EditLinkSettings(LinkSettings& link, const LoaderSettings&) {
     ++linkDialogs;
-    if (linkDialogEnd == LinkDialogEnd::Ok && linkDialogValues) link = *linkDialogValues;
-    return linkDialogEnd;
+    LinkDialogEnd end = linkDialogEnd;
+    if (!linkDialogScript.empty()) {
+        end = linkDialogScript.front();
+        linkDialogScript.erase(linkDialogScript.begin());
+    }
+    if (end == LinkDialogEnd::Ok && linkDialogValues) link = *linkDialogValues;
+    return end;
 }
 
 void RecordingView::Finish(bool success) { finished = success; }

@@ -52,6 +52,8 @@ public:
     // Answers to the modem retry question, in order; then GiveUp.
     std::vector<ModemRetryAnswer> retryAnswers;
     LinkDialogEnd linkDialogEnd = LinkDialogEnd::Ok;
+    // Ends of the link-settings dialog taken in order before linkDialogEnd.
+    std::vector<LinkDialogEnd> linkDialogScript;
     std::optional<LinkSettings> linkDialogValues;  // what the user enters
     int linkDialogs = 0;
     int fileDialogs = 0;
