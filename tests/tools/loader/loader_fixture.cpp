@@ -48,7 +48,7 @@ void LoadKeyLanguage(const fs::path& folder) {
         "ControlRS.MensError.NO_ANSWER.", "ControlRS.MensError.NO_CARRIER.", "ControlRS.MensError.NO_DIALTONE.",
         "ControlRS.MensError.NO_LLAMA.", "ControlRS.MensError.NO_MODEM.", "ControlRS.MensError.REINTENTO.",
         "ControlRS.MensError.TRANSMIT.", "CPIN.NoPin.", "CPIN.Ok.", "CPIN.SimPuk.", "CPIN.NoReconoce.",
-        "CPIN.Edit.Error.",
+        "CPIN.Edit.Error.", "ControlRS.Modem.Reintento.", "ControlRS.Modem.Salir.",
     };
     std::ostringstream text;
     for (const char* key : keys) text << key << "->" << key << "\r\n";

@@ -369,5 +369,19 @@ TEST_F(LoaderModemTest, TheLoadersOwnCallIsHungUpWhenTheAttemptEnds) {
     EXPECT_TRUE(ModemMessages().empty());
 }
 
+TEST_F(LoaderModemTest, ALineTakenOverFromTheWorkstationIsNeitherDialledNorHungUp) {
+    SetMonitor(7);
+    WithModem({});
+    workstation_.SetModem(kModemLineUp);
+    workstation_.SetCfgRS("COM3,05,9600,N,7,1,0");
+    workstation_.SetAvzRS("3,1,60");
+    workstation_.SetNumModem("ATDT0123");
+    RunLoad(ModemOptions(ModemProgram("ATDT0123")));
+    EXPECT_TRUE(ModemLog().empty());
+    const std::vector<std::string> process = view_.Notes("process");
+    EXPECT_EQ(Count(process, "CTSendDlg.IDC_PROCESO.MARCADO."), 0);
+    EXPECT_EQ(Count(process, "CTSendDlg.IDC_PROCESO.CUELGA."), 0);
+}
+
 }  // namespace
 }  // namespace tavo::loader::testing

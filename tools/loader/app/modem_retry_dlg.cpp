@@ -26,7 +26,7 @@ ModemRetryDlg::ModemRetryDlg(const std::string& retryMessage, QWidget* parent)
     auto* message = new QLabel(platform::ToQt(RetryMessage), this);
     message->setObjectName("1039");
     message->setWordWrap(true);
-    message->setMinimumWidth(220);
+    message->setMinimumWidth(240);
 
     auto* buttons = new QDialogButtonBox(this);
     auto* retry = buttons->addButton(tools::LanguageQText("ControlRS.Modem.Reintento."), QDialogButtonBox::AcceptRole);
@@ -44,6 +44,7 @@ ModemRetryDlg::ModemRetryDlg(const std::string& retryMessage, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons, 0, Qt::AlignCenter);
+    setMinimumWidth(320);
 }
 
 ModemRetryDlg::~ModemRetryDlg() = default;

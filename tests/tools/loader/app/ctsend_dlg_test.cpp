@@ -21,8 +21,10 @@
 #include "platform/qt_text.h"
 #include "tests/tools/loader/loader_fixture.h"
 #include "tools/common/language_table.h"
+#include "tools/common/modem_steps.h"
 #include "tools/common/widgets/conex_reset.h"
 #include "tools/loader/app/cdconfig.h"
+#include "tools/loader/app/modem_retry_dlg.h"
 #include "tools/loader/app/seleccion_equipo.h"
 #include "tools/loader/app/tsend_application.h"
 
@@ -131,6 +133,56 @@ TEST_F(CTSendDlgTest, CancelWhileTheWorkerWaitsEndsTheRunAsFailed) {
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
     EXPECT_TRUE(Shown().empty());
+}
+
+// Clicks `button` of the modem retry question once it is up.
+void AnswerRetryQuestion(const char* button) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* retry = qobject_cast<ModemRetryDlg*>(window);
+            if (!retry || !retry->isVisible()) continue;
+            poll->deleteLater();
+            poll->stop();
+            retry->findChild<QPushButton*>(button)->click();
+            return;
+        }
+    });
+    poll->start(20);
+}
+
+TEST_F(CTSendDlgTest, ModemRetryQuestionShowsWhyAndAnswersByItsButtons) {
+    struct Case {
+        const char* button;
+        ModemRetryAnswer answer;
+    };
+    for (const Case& c : {Case{"IDOK", ModemRetryAnswer::TryAgain}, Case{"IDCANCEL", ModemRetryAnswer::GiveUp}}) {
+        SCOPED_TRACE(c.button);
+        AnswerRetryQuestion(c.button);
+        EXPECT_EQ(AskModemRetry("busy\ncall again?", nullptr), c.answer);
+    }
+    ModemRetryDlg dialog("busy\ncall again?");
+    EXPECT_EQ(dialog.windowTitle(), "TSEND");
+    EXPECT_EQ(dialog.findChild<QLabel*>("1039")->text(), "busy\ncall again?");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("IDOK")->text(), "ControlRS.Modem.Reintento.");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("IDCANCEL")->text(), "ControlRS.Modem.Salir.");
+}
+
+TEST_F(CTSendDlgTest, GivingUpABusyCallThroughTheDialogEndsTheLoad) {
+    SetMonitor(5);  // stored link settings, someone to ask
+    sim_.SetModem({.guardTime = std::chrono::milliseconds(100), .dialResults = {{"0123", "BUSY"}}});
+    const fs::path records = scratch_ / "remote.ppr";
+    std::ofstream(records, std::ios::binary) << "S1050000AABB95\r\nS9030000FC\r\n";
+    std::ofstream(scratch_ / "remote.cfg", std::ios::binary) << "05 03 00 00 00 2\r\nATDT0123\r\n%\r\n";
+    LoaderOptions options = FastOptions(records);
+    options.modemGuardTime = std::chrono::milliseconds(100);
+    platform::SettingsStore store("TSEND");
+    CTSendDlg dialog(store, library_, options);
+    AnswerRetryQuestion("IDCANCEL");
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(sim_.ModemLineUp());
 }
 
 TEST_F(CTSendDlgTest, NoModelTableIsAnInstallationError) {
@@ -258,6 +310,10 @@ TEST_F(CTSendDlgTest, DialogsDrawnInEveryLanguage) {
         main.ResetWindow()->ResetCount = "2";
         main.ResetWindow()->ShowResetCount();
         main.ResetWindow()->grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_reset.png"));
+        ModemRetryDlg retry(tools::ModemRetryQuestion(true, 7), &main);
+        retry.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_modem_retry.png"));
+        EXPECT_FALSE(retry.findChild<QPushButton*>("IDOK")->text().isEmpty());
+        EXPECT_FALSE(retry.findChild<QPushButton*>("IDCANCEL")->text().isEmpty());
         EXPECT_FALSE(main.windowTitle().isEmpty());
         EXPECT_FALSE(config.windowTitle().isEmpty());
     }
