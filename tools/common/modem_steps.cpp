@@ -1,6 +1,5 @@
 #include "tools/common/modem_steps.h"
 
-#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -12,18 +11,8 @@ namespace {
 
 // A PIN exchange may take the SIM card a long while.
 constexpr std::uint32_t kPinReplyTimeoutMs = 30000;
-constexpr auto kPauseSlice = std::chrono::milliseconds(20);
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
-
-void PauseUnlessCancelled(std::chrono::milliseconds pause, const std::atomic<bool>* cancel) {
-    const auto end = std::chrono::steady_clock::now() + pause;
-    while (!Cancelled(cancel)) {
-        const auto left = end - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) return;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kPauseSlice));
-    }
-}
 
 bool EscapeAnswered(ControlRS& link, ModemFramer& modem, const ModemEscape& escape) {
     std::string reply;
@@ -31,7 +20,11 @@ bool EscapeAnswered(ControlRS& link, ModemFramer& modem, const ModemEscape& esca
     // Half a guard time more on either side covers a modem whose timer
     // starts late or whose answer travels behind its timer.
     const std::chrono::milliseconds wait = escape.guardTime * 3 / 2;
-    PauseUnlessCancelled(wait, escape.cancel);
+    if (escape.wait) {
+        escape.wait(wait);
+    } else {
+        std::this_thread::sleep_for(wait);
+    }
     if (Cancelled(escape.cancel)) return false;
     const int seconds = static_cast<int>((wait.count() + 999) / 1000);
     return link.LinkTransactTimed(modem, "+++", reply, seconds, escape.cancel);

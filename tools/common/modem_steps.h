@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tools/common/control_rs.h"
@@ -59,8 +60,11 @@ bool PlausiblePin(const std::string& pin);
 // it. Without a guard time the escape is a plain exchange.
 struct ModemEscape {
     std::chrono::milliseconds guardTime{0};
-    // Ends the wait before and after the escape early.
+    // Ends the wait for the modem's answer early, and skips the rest.
     const std::atomic<bool>* cancel = nullptr;
+    // Waits out the silence before the escape; one that Cancel wakes early
+    // may be given. Without one the thread sleeps.
+    std::function<void(std::chrono::milliseconds)> wait;
 };
 
 // "+++", then "ATH" when the modem answered it (it was online: the call

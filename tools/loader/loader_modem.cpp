@@ -1,7 +1,5 @@
 #include "tools/loader/loader_modem.h"
 
-#include <thread>
-
 #include "tools/common/language_table.h"
 #include "tools/common/modem_steps.h"
 
@@ -10,8 +8,6 @@ namespace tavo::loader {
 namespace {
 
 constexpr int kConnectResult = 1;
-// The far modem and the controller behind it settle before the first poll.
-constexpr auto kConnectPause = std::chrono::milliseconds(500);
 
 }  // namespace
 
@@ -21,8 +17,15 @@ bool NeedsNoCall(const std::string& dialString) {
 
 LoaderModem::LoaderModem(tools::ControlRS& link, tools::ModemFramer& modem, tools::TelegramFramer& slash,
                          tools::GuiBridge& bridge, LoaderView& view, const std::atomic<bool>& cancel,
-                         std::chrono::milliseconds guardTime)
-    : link_(link), modem_(modem), slash_(slash), bridge_(bridge), view_(view), cancel_(cancel), guardTime_(guardTime) {}
+                         LoaderModemTiming timing, Wait wait)
+    : link_(link),
+      modem_(modem),
+      slash_(slash),
+      bridge_(bridge),
+      view_(view),
+      cancel_(cancel),
+      timing_(timing),
+      wait_(std::move(wait)) {}
 
 DialOutcome LoaderModem::LoaderDialModem(const LinkSettings& settings) {
     view_.ShowProcess(tools::LookupText("CTSendDlg.IDC_PROCESO.MARCADO."));
@@ -35,7 +38,7 @@ DialOutcome LoaderModem::LoaderDialModem(const LinkSettings& settings) {
         return DialOutcome::Failed;
     }
     // A call left up by an earlier run ends here, so the modem hears commands.
-    if (!tools::ModemToCommandMode(link_, modem_, &bridge_, {guardTime_, &cancel_})) {
+    if (!tools::ModemToCommandMode(link_, modem_, &bridge_, {timing_.guardTime, &cancel_, wait_})) {
         return cancel_ ? DialOutcome::Cancelled : DialOutcome::Failed;
     }
     if (settings.PinRequired && !cancel_) {
@@ -65,7 +68,9 @@ DialOutcome LoaderModem::LoaderDialModem(const LinkSettings& settings) {
 }
 
 DialOutcome LoaderModem::Connected(const LinkSettings& settings) {
-    std::this_thread::sleep_for(kConnectPause);
+    // The far modem and the controller behind it settle before the first
+    // poll. A Cancel meanwhile ends the load, which hangs this call up.
+    wait_(timing_.connectPause);
     // The controller's reply is not needed: the poll only wakes the line. A
     // load without a peripheral number addresses nobody.
     if (settings.PeripheralNumber != kNoPeripheral) {
@@ -83,7 +88,8 @@ void LoaderModem::LoaderHangUpModem() {
     link_.LinkPurge();
     {
         tools::QuietModemLink quiet(link_);
-        tools::ModemToCommandMode(link_, modem_, &bridge_, {guardTime_, nullptr});
+        // Not cut short by Cancel: a load being cancelled still ends its call.
+        tools::ModemToCommandMode(link_, modem_, &bridge_, {timing_.guardTime, nullptr, {}});
     }
     // Whatever the modem said, this call is over for the loader: the link
     // is closed next, and the next load dials anew.

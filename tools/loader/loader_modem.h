@@ -5,6 +5,7 @@
 // dialogs reach the user through the LoaderView and the GuiBridge.
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 #include "tools/common/control_rs.h"
 #include "tools/common/gui_bridge.h"
@@ -23,13 +24,22 @@ enum class DialOutcome {
     GivenUp,      // the call failed and the user gave up the load
 };
 
+// The modem's fixed waits; tests shorten them.
+struct LoaderModemTiming {
+    std::chrono::milliseconds guardTime{1000};     // the modem's escape guard time (its S12)
+    std::chrono::milliseconds connectPause{500};  // the far side settles before the first poll
+};
+
 class LoaderModem {
 public:
-    // `cancel` is the worker's Cancel flag, set by the user-interface thread.
-    // `guardTime` is the modem's escape guard time.
+    // Waits the time given, or less once Cancel was pressed.
+    using Wait = std::function<void(std::chrono::milliseconds)>;
+
+    // `cancel` is the worker's Cancel flag, set by the user-interface thread,
+    // and `wait` the worker's wait that Cancel wakes.
     LoaderModem(tools::ControlRS& link, tools::ModemFramer& modem, tools::TelegramFramer& slash,
-                tools::GuiBridge& bridge, LoaderView& view, const std::atomic<bool>& cancel,
-                std::chrono::milliseconds guardTime);
+                tools::GuiBridge& bridge, LoaderView& view, const std::atomic<bool>& cancel, LoaderModemTiming timing,
+                Wait wait);
 
     // The loader's own call is connected.
     bool ModemLineOpen = false;
@@ -47,7 +57,8 @@ private:
     tools::GuiBridge& bridge_;
     LoaderView& view_;
     const std::atomic<bool>& cancel_;
-    const std::chrono::milliseconds guardTime_;
+    const LoaderModemTiming timing_;
+    const Wait wait_;
 };
 
 // A number written "%%..." after the dial command ("ATDT%%...") stands for

@@ -26,7 +26,8 @@ LoaderWorker::LoaderWorker(LoaderView& view, tools::GuiBridge& bridge, LoaderRes
       unattended_(reporter.Unattended()),
       programPath_(options_.programPath),
       programChosen_(!options_.programPath.empty()),
-      modem_(rs_, modemFramer_, slash_, bridge, view, cancel_, options_.modemGuardTime) {
+      modem_(rs_, modemFramer_, slash_, bridge, view, cancel_, options_.modem,
+             [this](std::chrono::milliseconds duration) { WaitFor(duration); }) {
     DefaultLinkSettings(link_, settings_);
     rs_.LinkTimerInit();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The loader's one worker thread: it runs the whole job, attempt after
-// attempt (choose the file, load its lines, open the link, check the
-// controller and convert an object file, send the records to the boot
-// loader or, through a modem, to the running controller by telegrams, close
-// the link, ask whether to repeat) until one succeeds, the
+// attempt (choose the file, load its lines, open the link and dial when the
+// loader makes the modem call itself, check the controller and convert an
+// object file, send the records to the boot loader or, through a modem, to
+// the running controller by telegrams, hang its call up and close the link,
+// ask whether to repeat) until one succeeds, the
 // user declines, the run is unattended or Cancel is pressed; then it reports
 // the result and ends the dialog.
 //
@@ -57,8 +58,8 @@ struct LoaderOptions {
     int maxOpenTries = 3;
     int maxResetRequestsUnattended = 300;
     int maxBusyInARow = 240;
-    // The escape guard time of the modem the loader dials with (its S12).
-    std::chrono::milliseconds modemGuardTime{1000};
+    // The modem's waits.
+    LoaderModemTiming modem;
 };
 
 class LoaderWorker {

@@ -24,6 +24,9 @@ using namespace std::chrono_literals;
 using platform::MsgIcon;
 
 constexpr auto kGuardTime = 100ms;
+constexpr LoaderModemTiming kTiming{kGuardTime, 20ms};
+
+void Sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 class LoaderModemTest : public LoaderFixture {
 protected:
@@ -44,7 +47,7 @@ protected:
     }
     LoaderOptions ModemOptions(const fs::path& program) const {
         LoaderOptions options = FastOptions(program);
-        options.modemGuardTime = kGuardTime;
+        options.modem = kTiming;
         return options;
     }
     // What the modem acted on: command lines, escapes, abandoned dials.
@@ -102,7 +105,7 @@ protected:
     tools::SlashFramer slash_;
     std::atomic<bool> cancel_{false};
     LinkSettings settings_link_;
-    LoaderModem modem_{link_, framer_, slash_, bridge_, view_, cancel_, kGuardTime};
+    LoaderModem modem_{link_, framer_, slash_, bridge_, view_, cancel_, kTiming, Sleep};
 };
 
 TEST_F(LoaderModemStepsTest, DialsPollsTheControllerAndHangsUpWithTheLineDownAfterwards) {
@@ -183,7 +186,7 @@ TEST_F(LoaderModemStepsTest, CancelBeforeTheNumberGoesOutDialsNothing) {
     cancel_ = false;
     WithModem({.pin = "4711"});
     CancelDuringPin bridge(cancel_);
-    LoaderModem modem(link_, framer_, slash_, bridge, view_, cancel_, kGuardTime);
+    LoaderModem modem(link_, framer_, slash_, bridge, view_, cancel_, kTiming, Sleep);
     settings_link_.PinRequired = true;
     EXPECT_EQ(modem.LoaderDialModem(settings_link_), DialOutcome::Cancelled);
     EXPECT_EQ(ModemLog(), (std::vector<std::string>{"AT", "AT+CPIN?"}));

@@ -175,7 +175,7 @@ TEST_F(CTSendDlgTest, GivingUpABusyCallThroughTheDialogEndsTheLoad) {
     std::ofstream(records, std::ios::binary) << "S1050000AABB95\r\nS9030000FC\r\n";
     std::ofstream(scratch_ / "remote.cfg", std::ios::binary) << "05 03 00 00 00 2\r\nATDT0123\r\n%\r\n";
     LoaderOptions options = FastOptions(records);
-    options.modemGuardTime = std::chrono::milliseconds(100);
+    options.modem = {std::chrono::milliseconds(100), std::chrono::milliseconds(20)};
     platform::SettingsStore store("TSEND");
     CTSendDlg dialog(store, library_, options);
     AnswerRetryQuestion("IDCANCEL");
