@@ -386,5 +386,28 @@ TEST_F(LoaderModemTest, ALineTakenOverFromTheWorkstationIsNeitherDialledNorHungU
     EXPECT_EQ(Count(process, "CTSendDlg.IDC_PROCESO.CUELGA."), 0);
 }
 
+TEST_F(LoaderModemTest, AProgramIsLoadedThroughACallTheLoaderDialsToAPinProtectedModem) {
+    SetMonitor(7);
+    StartModemLine();
+    WithModem({.pin = "2468"});
+    const fs::path records = RemoteRecordFile("pin.ppr", 6);
+    std::ofstream(scratch_ / "pin.cfg", std::ios::binary)
+        << "08 03 00 00 00 2 02 000300 060000\r\nATDT5551234\r\n@\r\n";
+    sim_.WithController(kRemote, [](simulator::Controller& c) { c.Remote().SetState(simulator::kLoadRunning); });
+    bridge_.ScriptPins({"2468"});
+    LoaderOptions options = RemoteOptions(records);
+    options.modem = kTiming;
+    RunLoad(options);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"CPIN.Ok.", "CTSendDlg.MensError.FINAL_OK."}));
+    EXPECT_EQ(view_.finished, std::optional<bool>(true));
+    EXPECT_EQ(SimState(), "READY");
+    sim_.WithController(kRemote, [](simulator::Controller& c) { EXPECT_EQ(c.Remote().Flash(), RemoteMemory(6)); });
+    // The call was the loader's own: it ends with the load.
+    const std::vector<std::string> log = ModemLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{"+++", "ATH"}));
+    EXPECT_FALSE(sim_.ModemLineUp());
+}
+
 }  // namespace
 }  // namespace tavo::loader::testing
