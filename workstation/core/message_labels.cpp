@@ -90,6 +90,8 @@ constexpr DesignedLabel kDesigned[] = {
     {"LblPuertoNoAbre", "No se puede abrir el puerto %s"},
     {"LblPuertoPerdido", "El puerto %s ha desaparecido (desconectado o cerrado por el otro extremo)"},
     {"LblPuertoCerrado", "El puerto no está abierto"},
+    {"LblPerifNoValido", "No se ha enviado la orden: active antes la ventana de monitorización del TAVO (el periférico debe ser un número de dos cifras)."},
+    {"LblNoSeGrabaIdioma", "No se puede escribir el fichero de idioma "},
 };
 
 const std::string kUnknown;

@@ -123,6 +123,7 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     BuildToolbar();
     BuildStatusBar();
     BuildHiddenControls();
+    WireShellCommands();
     // The buttons take their command states: those that follow a menu item
     // as it stands, the others by whether their command is there yet.
     for (const ToolbarButton& b : kToolbar) {
@@ -306,7 +307,10 @@ void MDITAVOvisual::BuildToolbar() {
             // looks for them.
             auto* entry = new QAction(platform::ToQt(e.text), button);
             entry->setObjectName(e.key);
+            entry->setProperty("LogicalEnabled", true);
             entry->setEnabled(Available(e.key));
+            const std::string key = e.key;
+            connect(entry, &QAction::triggered, this, [this, key] { Trigger(key); });
             menu->addAction(entry);
             items_[e.key] = entry;
         }

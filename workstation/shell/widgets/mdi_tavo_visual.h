@@ -32,6 +32,7 @@
 #include "workstation/monitor/widgets/frm_frontal.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/shell/command_states.h"
+#include "workstation/shell/device_commands.h"
 #include "workstation/shell/keyboard_locks.h"
 #include "workstation/shell/label_tables.h"
 #include "workstation/shell/widgets/frm_editor.h"
@@ -120,6 +121,13 @@ public:
     void MFechaHora_Click();
     void CrearNuevaVentanaMonitorizacion_Click();
     void VisualizarFrontal_Click();
+    // The reset of the current controller; the erase commands queue theirs
+    // before it. A controller that is not chosen yet gets a message instead.
+    void ResetPeripheral();
+    void RunDeviceCommand(DeviceCommand command);
+    void MAcercaDe_Click();
+    // The language dump of the hidden strip's button.
+    void BIdioma_Click();
     // A register line clicked in a monitoring window: the new-value dialog
     // beside it. `where` is in the window's coordinates.
     void OpenNewValueDialog(monitor::FrmDades& window, QPoint where);
@@ -186,6 +194,7 @@ private:
     void FillWindowList();
     void ShowKeyboardLocks();
     void WireEditorCommands();
+    void WireShellCommands();
     void EditorFrameActivated(QMdiSubWindow* frame);
     void EditorStatusBarToggled();
     // The editor's toolbar buttons take the states of their menu items.

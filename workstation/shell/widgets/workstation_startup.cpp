@@ -21,6 +21,7 @@
 #include "workstation/core/widgets/parametros_comm.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
 #include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
+#include "workstation/shell/widgets/frm_parametros.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 
 namespace tavo::shell {
@@ -54,10 +55,10 @@ void WorkstationStartup::RecordVersion() {
 
 void WorkstationStartup::ReadProgramIni() {
     core::ResetModemFlags(modem_);
-    // The first-run settings dialog comes with its own window; an empty
-    // language entry then simply leaves the designed texts.
-    core::ReadProgramIni(core::ProgramIniPath(), ini_, [] {});
     const std::string folder = platform::ProgramFolder();
+    // An empty language entry is a first run: the settings dialog completes
+    // the installation, and this run keeps the designed texts.
+    core::ReadProgramIni(core::ProgramIniPath(), ini_, [this, folder] { ShowFirstRunDialog(folder); });
     MDITAVOvisual::Context context;
     // Without a language entry the windows keep their designed Spanish texts.
     platform::InstallQtTranslations(ini_.LanguageSet ? ini_.LanguageFile : std::string());
@@ -86,6 +87,18 @@ void WorkstationStartup::ReadProgramIni() {
     monitor::AddDeviceDecoders(*dispatcher_, *main_, *main_);
     main_->SetTelegramLists(engine_->Lists());
     WireDataFileCapture();
+}
+
+void WorkstationStartup::ShowFirstRunDialog(const std::string& folder) {
+    FrmParametros::Context context;
+    context.ini = &ini_;
+    context.programIniPath = core::ProgramIniPath();
+    context.programFolder = folder;
+    context.applyLanguage = [this, folder](QObject& window) {
+        (void)core::ApplyLanguageFile(window, platform::JoinPath(folder, platform::NativePath(ini_.LanguageFile)));
+    };
+    FrmParametros dialog(std::move(context));
+    dialog.exec();
 }
 
 void WorkstationStartup::WireDataFileCapture() {

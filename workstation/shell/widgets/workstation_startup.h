@@ -57,6 +57,8 @@ public:
     platform::SettingsStore& Settings() { return settings_; }
 
 private:
+    // The first-run settings dialog, modal, before any other window.
+    void ShowFirstRunDialog(const std::string& folder);
     // The capture dialog behind MGuardarBD and the download it starts.
     void WireDataFileCapture();
     void OpenLinkSettings(bool toDial);

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, StartsWithTheDesignedStates) {
     EXPECT_TRUE(Enabled("MGuardarMonitorizacion"));
     EXPECT_TRUE(Enabled("Plantilla"));
     EXPECT_FALSE(Enabled("M_TCOMP"));
-    EXPECT_FALSE(Enabled("MAcercaDe"));
+    EXPECT_TRUE(Enabled("MAcercaDe"));
     for (int k = 1; k <= 4; ++k) EXPECT_FALSE(main_->Item("MPRG" + std::to_string(k))->isVisible());
 }
 
