@@ -1,0 +1,170 @@
+#include "workstation/shell/widgets/frm_parametros.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "tests/support/event_loop_wait.h"
+#include "tests/support/language_walk.h"
+#include "workstation/core/language_file.h"
+#include "workstation/shell/first_run_settings.h"
+
+namespace tavo::shell {
+namespace {
+
+using testing_support::WaitUntil;
+
+class FrmParametrosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("tavo_parametros_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "PC_TOOLS");
+        for (const char* name : {"castella.lng", "frances.lng", "english.lng"}) {
+            platform::WriteFileAtomic((dir_ / "PC_TOOLS" / name).string(), name);
+        }
+        iniPath_ = (dir_ / "Tvisual30.INI").string();
+        platform::WriteFileAtomic(iniPath_, "[PATHTSETUPTSENDTCOMP]\r\nPC_TOOLS\r\n[PATHPROGRAMS]\r\nPrg\r\n[IDIOMA]\r\n\r\n");
+        ini_.ToolsPath = "PC_TOOLS";
+        ini_.ProgramsPath = "Prg";
+        previous_ = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            messages_.push_back(r.text);
+            return platform::MsgAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageHandler(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    FrmParametros::Context Context(const std::string& languagePath = {}) {
+        FrmParametros::Context context;
+        context.ini = &ini_;
+        context.programIniPath = iniPath_;
+        context.programFolder = dir_.string();
+        if (!languagePath.empty()) {
+            context.applyLanguage = [languagePath](QObject& w) { ASSERT_TRUE(core::ApplyLanguageFile(w, languagePath)); };
+        }
+        return context;
+    }
+    std::string Ini() const {
+        std::string bytes;
+        platform::ReadWholeFile(iniPath_, bytes, platform::kSettingsFileLimit);
+        return bytes;
+    }
+
+    std::filesystem::path dir_;
+    std::string iniPath_;
+    core::ProgramIni ini_;
+    std::vector<std::string> messages_;
+    platform::MessageHandler previous_;
+};
+
+TEST_F(FrmParametrosTest, OffersTheInstallationsWorkFolderTheToolsFolderAndTheLanguageSet) {
+    const std::pair<const char*, int> cases[] = {
+        {"Tvisual_ES.LNG", 0}, {"Tvisual_FR.LNG", 1}, {"Tvisual_EN.LNG", 2}, {"tvisual_en.lng", -1}, {"", -1}};
+    for (const auto& [language, option] : cases) {
+        ini_.LanguageFile = language;
+        FrmParametros dialog(Context());
+        EXPECT_EQ(dialog.TDirectorioTrabajo->text().toStdString(), dir_.string() + "/Prg/");
+        EXPECT_EQ(dialog.TDirectorioUtilidades->text(), "PC_TOOLS");
+        EXPECT_EQ(dialog.SelectedLanguage(), option) << language;
+        EXPECT_EQ(dialog.TIdioma->text().toStdString(), option == -1 ? language : "") << language;
+    }
+}
+
+TEST_F(FrmParametrosTest, AFolderBoxThatLosesTheFocusGetsItsFinalSeparator) {
+    FrmParametros dialog(Context());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isActiveWindow(); }));
+    dialog.TDirectorioUtilidades->setFocus();
+    dialog.TDirectorioUtilidades->setText("/opt/tavo/tools");
+    dialog.TDirectorioTrabajo->setFocus();
+    EXPECT_TRUE(WaitUntil([&] { return dialog.TDirectorioUtilidades->text() == "/opt/tavo/tools/"; }));
+    dialog.TDirectorioTrabajo->clear();
+    dialog.TIdioma->setFocus();
+    EXPECT_TRUE(WaitUntil([&] { return dialog.TDirectorioTrabajo->text() == "/"; }));
+}
+
+TEST_F(FrmParametrosTest, AFirstRunSaveWritesTheIniCopiesTheToolsLanguageAndStaysOpen) {
+    FrmParametros dialog(Context());
+    dialog.show();
+    dialog.TDirectorioUtilidades->setText("/opt/tavo/PC_TOOLS");
+    dialog.OptIdioma[1]->click();
+    dialog.BGuardar->click();
+    EXPECT_EQ(messages_, std::vector<std::string>{});
+    const std::string work = dir_.string() + "/Prg/";
+    EXPECT_EQ(Ini(), "[PATHTSETUPTSENDTCOMP]\r\n/opt/tavo/PC_TOOLS/\r\n[PATHPROGRAMS]\r\n" + work +
+                         "\r\n[IDIOMA]\r\nTvisual_FR.LNG\r\n");
+    std::string copied;
+    ASSERT_TRUE(platform::ReadWholeFile((dir_ / "PC_TOOLS" / "default.lng").string(), copied, 100));
+    EXPECT_EQ(copied, "frances.lng");
+    EXPECT_EQ(ini_.ToolsPath, "/opt/tavo/PC_TOOLS/");
+    EXPECT_EQ(ini_.ProgramsPath, work);
+    EXPECT_EQ(ini_.LanguageFile, "Tvisual_FR.LNG");
+    EXPECT_FALSE(ini_.LanguageSet);
+    EXPECT_TRUE(dialog.isVisible()) << "a first run keeps the dialog open";
+    dialog.bCancelar->click();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(FrmParametrosTest, WithALanguageSetASaveClosesTheDialog) {
+    ini_.LanguageSet = true;
+    ini_.LanguageFile = "Tvisual_ES.LNG";
+    FrmParametros dialog(Context(platform::JoinPath(platform::ProgramFolder(), "Tvisual_ES.LNG")));
+    dialog.show();
+    dialog.SelectLanguage(kNoLanguageOption);
+    dialog.TIdioma->setText("Propio.LNG");
+    dialog.BGuardar->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ini_.LanguageFile, "Propio.LNG");
+    EXPECT_NE(Ini().find("[IDIOMA]\r\nPropio.LNG\r\n"), std::string::npos);
+}
+
+TEST_F(FrmParametrosTest, AFailedSaveSaysWhyAndChangesNothing) {
+    std::filesystem::remove(dir_ / "PC_TOOLS" / "english.lng");
+    const std::string before = Ini();
+    FrmParametros dialog(Context());
+    dialog.show();
+    dialog.OptIdioma[2]->click();
+    dialog.BGuardar->click();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("english.lng"), std::string::npos) << messages_[0];
+    EXPECT_EQ(Ini(), before);
+    EXPECT_EQ(ini_.ToolsPath, "PC_TOOLS");
+    EXPECT_EQ(ini_.ProgramsPath, "Prg");
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+class FrmParametrosLook : public FrmParametrosTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(FrmParametrosLook, TextsComeFromTheLanguageFile) {
+    const auto [file, title] = GetParam();
+    const std::string path = platform::JoinPath(platform::ProgramFolder(), file);
+    ini_.LanguageSet = true;
+    ini_.LanguageFile = file;
+    FrmParametros dialog(Context(path));
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), title);
+    const testing_support::LanguageWalk walk(path);
+    ASSERT_TRUE(walk.Loaded());
+    EXPECT_EQ(walk.Unkeyed(dialog), std::vector<std::string>{});
+    const QString png = QString("/tmp/tavo_parametros_%1.png").arg(QString(file).mid(8, 2));
+    EXPECT_TRUE(dialog.grab().save(png));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, FrmParametrosLook,
+                         ::testing::Values(std::make_pair("Tvisual_ES.LNG", "Par\xC3\xA1metros"),
+                                           std::make_pair("Tvisual_EN.LNG", "Settings"),
+                                           std::make_pair("Tvisual_FR.LNG", "Param\xC3\xA8tres")),
+                         [](const auto& info) { return std::string(info.param.first).substr(8, 2); });
+
+}  // namespace
+}  // namespace tavo::shell
