@@ -31,7 +31,11 @@ std::optional<QString> Caption(const QObject& object) {
     }
     if (const auto* menu = qobject_cast<const QMenu*>(&object)) return menu->title();
     if (const auto* button = qobject_cast<const QAbstractButton*>(&object)) return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(&object)) return label->text();
+    if (const auto* label = qobject_cast<const QLabel*>(&object)) {
+        // A label that shows a picture is a picture: it has no caption.
+        if (label->text().isEmpty() && !label->pixmap().isNull()) return std::nullopt;
+        return label->text();
+    }
     if (const auto* frame = qobject_cast<const QGroupBox*>(&object)) return frame->title();
     return std::nullopt;
 }
