@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <set>
 
 #include "tests/workstation/monitor/widgets/device_view_fixture.h"
 #include "workstation/core/message_labels.h"
@@ -112,6 +113,22 @@ TEST_F(DeviceCommandsTest, OfflineClosesThePortAndOnlineResumesPollingAndTheComm
     main_->Item("Reset")->trigger();
     EXPECT_TRUE(WaitUntil([&] { return Resets(1) == 1; }));
     EXPECT_EQ(messages_, std::vector<std::string>{});
+}
+
+// Every menu item, toolbar button and button-menu entry of the main window
+// has its command once the workstation has started; only the tool launchers
+// and compile-and-send are still to come.
+TEST_F(DeviceCommandsTest, EveryCommandOfTheMainWindowHasItsCode) {
+    const std::set<std::string> toCome = {"MCompilarEnviar", "MCompilarEnviarComo", "MTSetUp", "M_TCOMP",
+                                          "M_TSEND", "TAVOset", "TAVOcom", "TAVOsend"};
+    std::vector<std::string> without;
+    for (const QAction* action : main_->findChildren<QAction*>()) {
+        const std::string name = action->objectName().toStdString();
+        // Separators, and the items that only carry a menu (their entries act).
+        if (name.empty() || action->isSeparator() || action->menu()) continue;
+        if (!main_->Available(name) && !toCome.count(name)) without.push_back(name);
+    }
+    EXPECT_EQ(without, std::vector<std::string>{});
 }
 
 }  // namespace
