@@ -12,7 +12,7 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "tests/support/event_loop_wait.h"
-#include "tests/support/language_walk.h"
+#include "tests/workstation/shell/widgets/dialog_test_support.h"
 #include "workstation/core/language_file.h"
 #include "workstation/shell/system_information.h"
 
@@ -21,22 +21,12 @@ namespace {
 
 using testing_support::WaitUntil;
 
-class AboutBoxTest : public ::testing::Test {
+class AboutBoxTest : public testing_support::ShellDialogTest {
 protected:
+    AboutBoxTest() : ShellDialogTest("about") {}
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tavo_about_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        ShellDialogTest::SetUp();
         settings_ = std::make_unique<platform::SettingsStore>("Tvisual30");
-        previous_ = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
-            messages_.push_back(r.text);
-            return platform::MsgAnswer::Ok;
-        });
-    }
-    void TearDown() override {
-        platform::SetMessageHandler(previous_);
-        std::filesystem::remove_all(dir_);
     }
     // A program that leaves a mark when it runs.
     std::string MarkingProgram(const std::string& name) {
@@ -47,10 +37,7 @@ protected:
     }
     std::string Marker() const { return (dir_ / "started").string(); }
 
-    std::filesystem::path dir_;
     std::unique_ptr<platform::SettingsStore> settings_;
-    std::vector<std::string> messages_;
-    platform::MessageHandler previous_;
 };
 
 TEST_F(AboutBoxTest, ShowsTheVersionAfterItsCaptionAndAnimatesThreeFrames) {
@@ -107,22 +94,18 @@ class AboutBoxLook : public AboutBoxTest, public ::testing::WithParamInterface<s
 
 TEST_P(AboutBoxLook, TextsComeFromTheLanguageFile) {
     const auto [file, version] = GetParam();
-    const std::string path = platform::JoinPath(platform::ProgramFolder(), file);
+    const std::string path = testing_support::ShippedLanguage(file);
     FrmARaoDe about(*settings_, [&](QObject& window) { ASSERT_TRUE(core::ApplyLanguageFile(window, path)); });
     about.show();
     EXPECT_EQ(about.lblVersion->text().toStdString(), version);
-    const testing_support::LanguageWalk walk(path);
-    ASSERT_TRUE(walk.Loaded());
-    EXPECT_EQ(walk.Unkeyed(about), std::vector<std::string>{});
-    const QString png = QString("/tmp/tavo_acercade_%1.png").arg(QString(file).mid(8, 2));
-    EXPECT_TRUE(about.grab().save(png));
+    testing_support::CheckLook(about, file, "acercade");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, AboutBoxLook,
                          ::testing::Values(std::make_pair("Tvisual_ES.LNG", "Versi\xC3\xB3n 3.0 3.0.1"),
                                            std::make_pair("Tvisual_EN.LNG", "Version 3.0 3.0.1"),
                                            std::make_pair("Tvisual_FR.LNG", "Version 3.0 3.0.1")),
-                         [](const auto& info) { return std::string(info.param.first).substr(8, 2); });
+                         [](const auto& info) { return testing_support::LanguageCaseName(info.param.first); });
 
 }  // namespace
 }  // namespace tavo::shell

@@ -12,7 +12,7 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "tests/support/event_loop_wait.h"
-#include "tests/support/language_walk.h"
+#include "tests/workstation/shell/widgets/dialog_test_support.h"
 #include "workstation/core/language_file.h"
 #include "workstation/shell/first_run_settings.h"
 
@@ -21,11 +21,11 @@ namespace {
 
 using testing_support::WaitUntil;
 
-class FrmParametrosTest : public ::testing::Test {
+class FrmParametrosTest : public testing_support::ShellDialogTest {
 protected:
+    FrmParametrosTest() : ShellDialogTest("parametros") {}
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tavo_parametros_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        ShellDialogTest::SetUp();
         std::filesystem::create_directories(dir_ / "PC_TOOLS");
         for (const char* name : {"castella.lng", "frances.lng", "english.lng"}) {
             platform::WriteFileAtomic((dir_ / "PC_TOOLS" / name).string(), name);
@@ -34,14 +34,6 @@ protected:
         platform::WriteFileAtomic(iniPath_, "[PATHTSETUPTSENDTCOMP]\r\nPC_TOOLS\r\n[PATHPROGRAMS]\r\nPrg\r\n[IDIOMA]\r\n\r\n");
         ini_.ToolsPath = "PC_TOOLS";
         ini_.ProgramsPath = "Prg";
-        previous_ = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
-            messages_.push_back(r.text);
-            return platform::MsgAnswer::Ok;
-        });
-    }
-    void TearDown() override {
-        platform::SetMessageHandler(previous_);
-        std::filesystem::remove_all(dir_);
     }
     FrmParametros::Context Context(const std::string& languagePath = {}) {
         FrmParametros::Context context;
@@ -59,11 +51,8 @@ protected:
         return bytes;
     }
 
-    std::filesystem::path dir_;
     std::string iniPath_;
     core::ProgramIni ini_;
-    std::vector<std::string> messages_;
-    platform::MessageHandler previous_;
 };
 
 TEST_F(FrmParametrosTest, OffersTheInstallationsWorkFolderTheToolsFolderAndTheLanguageSet) {
@@ -118,7 +107,7 @@ TEST_F(FrmParametrosTest, AFirstRunSaveWritesTheIniCopiesTheToolsLanguageAndStay
 TEST_F(FrmParametrosTest, WithALanguageSetASaveClosesTheDialog) {
     ini_.LanguageSet = true;
     ini_.LanguageFile = "Tvisual_ES.LNG";
-    FrmParametros dialog(Context(platform::JoinPath(platform::ProgramFolder(), "Tvisual_ES.LNG")));
+    FrmParametros dialog(Context(testing_support::ShippedLanguage("Tvisual_ES.LNG")));
     dialog.show();
     dialog.SelectLanguage(kNoLanguageOption);
     dialog.TIdioma->setText("Propio.LNG");
@@ -147,24 +136,19 @@ class FrmParametrosLook : public FrmParametrosTest, public ::testing::WithParamI
 
 TEST_P(FrmParametrosLook, TextsComeFromTheLanguageFile) {
     const auto [file, title] = GetParam();
-    const std::string path = platform::JoinPath(platform::ProgramFolder(), file);
     ini_.LanguageSet = true;
     ini_.LanguageFile = file;
-    FrmParametros dialog(Context(path));
+    FrmParametros dialog(Context(testing_support::ShippedLanguage(file)));
     dialog.show();
     EXPECT_EQ(dialog.windowTitle().toStdString(), title);
-    const testing_support::LanguageWalk walk(path);
-    ASSERT_TRUE(walk.Loaded());
-    EXPECT_EQ(walk.Unkeyed(dialog), std::vector<std::string>{});
-    const QString png = QString("/tmp/tavo_parametros_%1.png").arg(QString(file).mid(8, 2));
-    EXPECT_TRUE(dialog.grab().save(png));
+    testing_support::CheckLook(dialog, file, "parametros");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, FrmParametrosLook,
                          ::testing::Values(std::make_pair("Tvisual_ES.LNG", "Par\xC3\xA1metros"),
                                            std::make_pair("Tvisual_EN.LNG", "Settings"),
                                            std::make_pair("Tvisual_FR.LNG", "Param\xC3\xA8tres")),
-                         [](const auto& info) { return std::string(info.param.first).substr(8, 2); });
+                         [](const auto& info) { return testing_support::LanguageCaseName(info.param.first); });
 
 }  // namespace
 }  // namespace tavo::shell

@@ -11,6 +11,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include "tests/workstation/shell/widgets/dialog_test_support.h"
 #include "workstation/core/language_file.h"
 #include "workstation/shell/widgets/frm_a_rao_de.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
@@ -18,24 +19,17 @@
 namespace tavo::shell {
 namespace {
 
-class LanguageDumpButtonTest : public ::testing::Test {
+class LanguageDumpButtonTest : public testing_support::ShellDialogTest {
 protected:
+    LanguageDumpButtonTest() : ShellDialogTest("dump_button") {}
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tavo_dump_button_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        ShellDialogTest::SetUp();
         settings_ = std::make_unique<platform::SettingsStore>("Tvisual30");
-        previous_ = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
-            messages_.push_back(r.text);
-            return platform::MsgAnswer::Ok;
-        });
         main_ = NewMain();
     }
     void TearDown() override {
         main_.reset();
-        platform::SetMessageHandler(previous_);
-        std::filesystem::remove_all(dir_);
+        ShellDialogTest::TearDown();
     }
     std::unique_ptr<MDITAVOvisual> NewMain() {
         MDITAVOvisual::Context context;
@@ -56,13 +50,10 @@ protected:
     std::string DumpPath() const { return (dir_ / "TAVOvisualSpanish.LNG").string(); }
     void Click() { main_->findChild<QPushButton*>("BIdioma")->click(); }
 
-    std::filesystem::path dir_;
     std::unique_ptr<platform::SettingsStore> settings_;
     core::ModemFlags modem_;
     core::WorkstationFlags flags_;
     std::unique_ptr<MDITAVOvisual> main_;
-    std::vector<std::string> messages_;
-    platform::MessageHandler previous_;
 };
 
 bool Has(const std::string& text, const std::string& line) { return text.find("\r\n" + line + "\r\n") != std::string::npos; }
