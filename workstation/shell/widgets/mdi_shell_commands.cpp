@@ -1,6 +1,7 @@
 // The main window's own commands: the reset and the erase commands for the
 // current controller, the about box and the language dump.
 #include <QPushButton>
+#include <memory>
 
 #include "platform/folders.h"
 #include "platform/message_box.h"
@@ -45,10 +46,12 @@ void MDITAVOvisual::RunDeviceCommand(DeviceCommand command) {
 }
 
 void MDITAVOvisual::MAcercaDe_Click() {
-    static const platform::SettingsStore kNoSettings("Tvisual30");
     std::function<void(QObject&)> language;
     if (!context_.languagePath.empty()) language = [this](QObject& window) { ApplyLanguage(window); };
-    FrmARaoDe about(context_.settings ? *context_.settings : kNoSettings, language);
+    // A window made without the workstation's settings reads them itself.
+    std::unique_ptr<platform::SettingsStore> own;
+    if (!context_.settings) own = std::make_unique<platform::SettingsStore>("Tvisual30");
+    FrmARaoDe about(context_.settings ? *context_.settings : *own, language);
     about.exec();
 }
 
