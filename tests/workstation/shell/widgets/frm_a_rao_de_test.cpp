@@ -1,6 +1,8 @@
 #include "workstation/shell/widgets/frm_a_rao_de.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "tests/workstation/shell/widgets/dialog_test_support.h"
 #include "workstation/core/language_file.h"
 #include "workstation/shell/system_information.h"
+#include "workstation/shell/widgets/mdi_tavo_visual.h"
 
 namespace tavo::shell {
 namespace {
@@ -88,6 +91,28 @@ TEST_F(AboutBoxTest, GoesWhenAnotherWindowTakesTheActivation) {
     other.show();
     other.activateWindow();
     EXPECT_TRUE(WaitUntil([&] { return !about.isVisible(); }));
+}
+
+TEST_F(AboutBoxTest, TheHelpMenuShowsItModallyUntilOk) {
+    core::ModemFlags modem;
+    core::WorkstationFlags flags;
+    MDITAVOvisual::Context context;
+    context.settings = settings_.get();
+    context.modem = &modem;
+    context.flags = &flags;
+    MDITAVOvisual main(context);
+    main.MDIForm_Load();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<FrmARaoDe*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        seen = true;
+        EXPECT_EQ(about->parentWidget(), nullptr) << "without owner";
+        about->cmdOK->click();
+    });
+    main.Item("MAcercaDe")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 class AboutBoxLook : public AboutBoxTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
