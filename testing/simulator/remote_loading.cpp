@@ -47,6 +47,12 @@ bool RemoteLoading::TakeLineDrop() {
     return drop;
 }
 
+std::chrono::milliseconds RemoteLoading::TakeReplyDelay() {
+    const std::chrono::milliseconds delay = replyDelay_;
+    replyDelay_ = std::chrono::milliseconds(0);
+    return delay;
+}
+
 std::optional<std::string> RemoteLoading::Answer(const std::string& command, const std::string& data, TimePoint now) {
     // A flash write in progress ends when its time is up, whoever asks.
     if (state_ == kLoadFlashing && now >= flashDone_) state_ = faults.flashFails ? kLoadFlashFailed : kLoadRunning;
@@ -129,6 +135,8 @@ std::string RemoteLoading::Crc() {
         --faults.wrongCrcReplies;
         crc = static_cast<std::uint16_t>(crc ^ 1u);
     }
+    // 64 KB take the controller a while.
+    replyDelay_ = faults.crcTime;
     // Low byte first.
     return "A5" + Hex(crc & 0xFFu, 2) + Hex(crc >> 8u, 2) + "00";
 }

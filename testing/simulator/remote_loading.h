@@ -29,6 +29,7 @@ struct RemoteLoadFaults {
     int dropLineAfterRecords = -1; // with a modem: the line drops once this many records were taken
     bool neverStops = false;       // the program does not stop: "FF" for ever
     bool flashFails = false;       // writing the flash fails: state A4
+    std::chrono::milliseconds crcTime {0};  // the "25" answer comes this much later
 };
 
 class RemoteLoading {
@@ -54,6 +55,8 @@ public:
     int State() const { return state_; }
     // Whether a fault wants the line dropped now; asking clears it.
     bool TakeLineDrop();
+    // How long the answer just given is held back; asking clears it.
+    std::chrono::milliseconds TakeReplyDelay();
 
     const std::vector<std::uint8_t>& Memory() const { return memory_; }
     std::vector<std::uint8_t>& Memory() { return memory_; }
@@ -84,6 +87,7 @@ private:
     int flashWrites_ = 0;
     int flashKind_ = 0;
     bool dropLine_ = false;
+    std::chrono::milliseconds replyDelay_ {0};
 };
 
 }  // namespace tavo::simulator

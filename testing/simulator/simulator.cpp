@@ -335,6 +335,7 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
             entry = Record(telegram, reply ? "answered" : "no reply");
             if (reply) t = Shape(*reply, faults_[peripheral]);
             else t.send = false;
+            t.delay += it->second->Remote().TakeReplyDelay();
             // Behind a modem, a reply reaches the line only while the call is up.
             if (modem_ && !modem_->Online()) t.send = false;
             dropAfter = it->second->Remote().TakeLineDrop() && modem_ != nullptr;

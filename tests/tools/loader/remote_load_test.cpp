@@ -5,6 +5,7 @@
 // record file holds; the line drops, CRCs go wrong, files are corrupt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -424,6 +425,63 @@ TEST_F(RemoteLoadTest, LoadStatesLeftByAnEarlierLoadAreTakenUp) {
             EXPECT_EQ(r.FlashWrites(), 1);
         });
         hooked_.ClearMessages();
+    }
+}
+
+TEST_F(RemoteLoadTest, CrcTakesItsTimeAndCancelEndsTheWait) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds crcTime;
+        bool cancel;
+    };
+    // Longer than the link's 300 ms, shorter than the 5 s the CRC may take;
+    // then one that Cancel cuts short.
+    const Case cases[] = {{"slow", 1500ms, false}, {"cancelled", 30s, true}};
+    SetMonitor(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path records = RemoteRecordFile("slow.ppr", 4);
+        Remote([&](simulator::RemoteLoading& r) {
+            r = simulator::RemoteLoading();
+            r.faults.crcTime = c.crcTime;
+        });
+        DialModem();
+        sim_.ClearLog();
+        reporter_ = std::make_unique<LoaderResultReporter>(library_);
+        reporter_->Bind();
+        worker_ = std::make_unique<LoaderWorker>(view_, hooked_, *reporter_, settings_, table_, RemoteOptions(records));
+        ASSERT_TRUE(worker_->Start());
+        if (c.cancel) {
+            const auto asked = [&] {
+                const std::vector<std::string> commands = Commands();
+                return std::find(commands.begin(), commands.end(), "25") != commands.end();
+            };
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (!asked() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(100ms);
+            const auto cancelled = std::chrono::steady_clock::now();
+            worker_->Cancel();
+            worker_->Join();
+            EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 2s);
+            // The link says the answer did not come; nothing more.
+            EXPECT_EQ(Messages(), std::vector<std::string>{"ControlRS.NO_RESP"});
+        } else {
+            worker_->Join();
+            EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
+        }
+        EXPECT_EQ(view_.finished, std::optional<bool>(!c.cancel));
+        // One request: the wait was long enough for the answer.
+        const std::vector<std::string> commands = Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "25"), 1);
+        Remote([&](simulator::RemoteLoading& r) {
+            EXPECT_EQ(r.FlashWrites(), c.cancel ? 0 : 1);
+            // A cancelled load stays where it was, to be resumed.
+            if (c.cancel) {
+                EXPECT_EQ(r.State(), simulator::kLoadReceiving);
+            }
+        });
+        hooked_.ClearMessages();
+        view_.Reset();
     }
 }
 
