@@ -34,8 +34,12 @@ bool Timed(ModemContext& c, const std::string& command, int seconds, const std::
 }
 
 // Leaves data mode ("+++") and hangs up; false when the modem does not
-// answer at all.
+// answer at all. A modem takes "+++" as its escape only after a guard time
+// of silence, so a call left up (or an init string just sent) is waited out
+// first.
 bool EscapeAndHangUp(ModemContext& c, const std::atomic<bool>* cancel) {
+    Pause(c, 1500);
+    if (cancel && cancel->load()) return false;
     if (Timed(c, "+++", 2, cancel)) {
         Pause(c, 500);
         return Timed(c, "ATH", 5, nullptr);
@@ -102,8 +106,6 @@ bool DialModem(ModemContext& c) {
 bool HangUpModem(ModemContext& c) {
     {
         tools::QuietModemLink quiet(c.link);
-        // The escape needs a quiet line before it.
-        Pause(c, 1500);
         if (!EscapeAndHangUp(c, nullptr)) Say(c, tools::LookupText("ControlRS.MensError.NO_MODEM."));
     }
     c.link.LinkPurge();

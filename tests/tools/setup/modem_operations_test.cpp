@@ -54,6 +54,18 @@ TEST_F(ModemOperationsTest, DialsPollsThroughTheCallAndHangsUp) {
     EXPECT_TRUE(bridge_.Messages().empty());
 }
 
+TEST_F(ModemOperationsTest, ACallLeftUpIsEscapedAfterTheInitStringAndDialledAgain) {
+    // With the line up the init string goes through as data; the escape
+    // only works after the modem's guard time of silence that follows it.
+    WithModem({});
+    ASSERT_TRUE(DialModem(context_));
+    ASSERT_TRUE(sim_.ModemLineUp());
+    settings_.CadenaIni = "ATZ";
+    ASSERT_TRUE(DialModem(context_));
+    EXPECT_TRUE(sim_.ModemLineUp());
+    EXPECT_TRUE(bridge_.Messages().empty());
+}
+
 TEST_F(ModemOperationsTest, NoNumberSendsNothingAndPercentNumbersNeedNoCall) {
     WithModem({});
     settings_.PhoneList[0] = "";
