@@ -81,3 +81,31 @@ function(tavo_install_program target)
     message(STATUS \"Installing: \${link}\")
     file(CREATE_LINK \"${link_folder}/$<TARGET_FILE_NAME:${target}>\" \"\${link}\" SYMBOLIC)")
 endfunction()
+
+# tavo_tool_folder_link(target [NAMES name...] [NO_INSTALL]): the workstation
+# starts the tools from the folder "PC_TOOLS" beside itself. The tool stays
+# beside the workstation, libTavoDll.so and its data; PC_TOOLS holds a link
+# to it (by its own name, or by each of NAMES), in the build tree and in an
+# installation. A tool started through the link finds its folder by the real
+# file, as any program of ours does.
+function(tavo_tool_folder_link target)
+  cmake_parse_arguments(ARG "NO_INSTALL" "" "NAMES" ${ARGN})
+  set(names ${ARG_NAMES})
+  if(NOT names)
+    set(names $<TARGET_FILE_NAME:${target}>)
+  endif()
+  foreach(name IN LISTS names)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/PC_TOOLS
+      COMMAND ${CMAKE_COMMAND} -E create_symlink ../$<TARGET_FILE_NAME:${target}>
+              $<TARGET_FILE_DIR:${target}>/PC_TOOLS/${name}
+      VERBATIM)
+    if(NOT ARG_NO_INSTALL)
+      install(CODE "
+        set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVO_INSTALL_PROGRAM_DIR}/PC_TOOLS\")
+        file(MAKE_DIRECTORY \"\${folder}\")
+        message(STATUS \"Installing: \${folder}/${name}\")
+        file(CREATE_LINK \"../$<TARGET_FILE_NAME:${target}>\" \"\${folder}/${name}\" SYMBOLIC)")
+    endif()
+  endforeach()
+endfunction()

@@ -18,16 +18,16 @@ void LoaderResultReporter::Bind() {
         return;
     }
     if (status != SharedStateLibrary::LoadStatus::Loaded) return;
-    library_.SetTSend(kResultPending);
-    if ((library_.GetTavoVisual() & kMonitorStarted) == 0) return;
+    library_.SetTSend(ResultPending);
+    if ((library_.GetTavoVisual() & MonitorStarted) == 0) return;
     reportResult_ = true;
-    unattended_ = (library_.GetTavoVisual() & kMonitorUnattended) != 0;
-    storedLink_ = (library_.GetTavoVisual() & kMonitorStoredLink) != 0;
+    unattended_ = (library_.GetTavoVisual() & MonitorUnattended) != 0;
+    storedLink_ = (library_.GetTavoVisual() & MonitorStoredLink) != 0;
 }
 
 void LoaderResultReporter::Report(bool success) {
     if (!library_.IsLoaded() || !reportResult_) return;
-    library_.SetTSend(success ? kResultOk : kResultFailed);
+    library_.SetTSend(success ? ResultOk : ResultFailed);
 }
 
 bool LoaderResultReporter::WorkstationModemLineUp() const {

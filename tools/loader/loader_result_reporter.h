@@ -10,16 +10,11 @@
 
 namespace tavo::loader {
 
-inline constexpr short kResultPending = 0;
-inline constexpr short kResultOk = 1;
-inline constexpr short kResultFailed = 3;
-
-inline constexpr short kMonitorStarted = 1;
-inline constexpr short kMonitorUnattended = 2;
-inline constexpr short kMonitorStoredLink = 4;
+// The loader's state word takes a ToolResult, the workstation's word is read
+// as MonitorFlags (both from TavoDll's header).
 
 // The workstation's modem word while it holds an open modem line.
-inline constexpr short kModemLineUp = 3;
+inline constexpr short kModemLineUp = ModemInUse | ModemOnLine;
 
 class LoaderResultReporter {
 public:

@@ -130,7 +130,7 @@ TEST_F(LoaderWorkerTest, EveryExampleProgramLandsInItsControllersMemory) {
         RunLoad(FastOptions(object));
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
         ASSERT_EQ(view_.finished, std::optional<bool>(true));
-        EXPECT_EQ(workstation_.GetTSend(), kResultOk);
+        EXPECT_EQ(workstation_.GetTSend(), ResultOk);
         EXPECT_EQ(view_.linkDialogs, 0);
         ExpectObjectInMemory(object, table_[c.model], c.peripheral);
         // The record file beside the object holds exactly what went out.
@@ -193,7 +193,7 @@ TEST_F(LoaderWorkerTest, BootLoaderAnswersDecideTheOutcome) {
         RunLoad(FastOptions(records));
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(view_.finished, std::optional<bool>(c.success));
-        EXPECT_EQ(workstation_.GetTSend(), c.success ? kResultOk : kResultFailed);
+        EXPECT_EQ(workstation_.GetTSend(), c.success ? ResultOk : ResultFailed);
         if (!c.state.empty()) {
             const auto states = view_.Notes("state");
             EXPECT_NE(std::find(states.begin(), states.end(), c.state), states.end());
@@ -261,7 +261,7 @@ TEST_F(LoaderWorkerTest, CancelDuringTheWaitForTheFirstRecordEndsAtOnce) {
     worker_->Join();
     EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 2s);
     EXPECT_EQ(view_.finished, std::optional<bool>(false));
-    EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTSend(), ResultFailed);
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_TRUE(Memory().empty());
 }
@@ -277,7 +277,7 @@ TEST_F(LoaderWorkerTest, FailedTransferRepeatedWithYesThenSucceeds) {
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"CTSendDlg.MensError.ERROR5.", "CTSendDlg.RepetirProceso.",
                                                         "CTSendDlg.MensError.FINAL_OK."}));
     EXPECT_EQ(view_.finished, std::optional<bool>(true));
-    EXPECT_EQ(workstation_.GetTSend(), kResultOk);
+    EXPECT_EQ(workstation_.GetTSend(), ResultOk);
 }
 
 TEST_F(LoaderWorkerTest, BadInputStopsBeforeAnythingIsSent) {
@@ -355,7 +355,7 @@ TEST_F(LoaderWorkerTest, CancelledFileDialogOpensNoLink) {
     RunLoad(LoaderOptions{});
     EXPECT_EQ(view_.fileDialogs, 1);
     EXPECT_EQ(view_.finished, std::optional<bool>(false));
-    EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTSend(), ResultFailed);
     EXPECT_TRUE(sim_.Log().empty());
 }
 

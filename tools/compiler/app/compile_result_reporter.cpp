@@ -20,17 +20,17 @@ void CompileResultReporter::Bind() {
         return;
     }
     if (status != SharedStateLibrary::LoadStatus::Loaded) return;
-    library_.SetTComp(kResultPending);
+    library_.SetTComp(ResultPending);
     const short monitor = library_.GetTavoVisual();
-    if ((monitor & kMonitorStarted) == 0) return;
+    if ((monitor & MonitorStarted) == 0) return;
     started_ = true;
-    closeAfterSuccess_ = (library_.GetTavoVisual() & kMonitorUnattended) != 0;
+    closeAfterSuccess_ = (library_.GetTavoVisual() & MonitorUnattended) != 0;
 }
 
 bool CompileResultReporter::Notify(bool ok) {
     if (!library_.IsLoaded() || !started_ || reported_) return false;
     reported_ = true;
-    library_.SetTComp(ok ? kResultOk : kResultFailed);
+    library_.SetTComp(ok ? ResultOk : ResultFailed);
     return ok && closeAfterSuccess_;
 }
 

@@ -6,14 +6,8 @@
 
 namespace tavo::compiler {
 
-// The compiler's state word.
-inline constexpr short kResultPending = 0;
-inline constexpr short kResultOk = 1;
-inline constexpr short kResultFailed = 3;
-
-// Bits of the workstation's word.
-inline constexpr short kMonitorStarted = 1;
-inline constexpr short kMonitorUnattended = 2;
+// The compiler's state word takes a ToolResult; the workstation's word is
+// read as MonitorFlags (both from TavoDll's header).
 
 class CompileResultReporter {
 public:

@@ -153,8 +153,8 @@ void CTSetupDlg::BindLibrary() {
         return;
     }
     if (status != platform::SharedStateLibrary::LoadStatus::Loaded) return;
-    library_.SetTSetup(0);
-    if ((library_.GetTavoVisual() & 1) == 0) return;
+    library_.SetTSetup(ResultPending);
+    if ((library_.GetTavoVisual() & MonitorStarted) == 0) return;
     startedByWorkstation_ = true;
     const TakeOver line = TakeOverWorkstation(
         {library_.GetCfgRS(), library_.GetAvzRS(), library_.GetNumModem(), library_.GetIniModem(), library_.GetModem()},
@@ -250,7 +250,7 @@ void CTSetupDlg::closeEvent(QCloseEvent* event) {
 void CTSetupDlg::OnDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    if (library_.IsLoaded() && startedByWorkstation_) library_.SetTSetup(1);
+    if (library_.IsLoaded() && startedByWorkstation_) library_.SetTSetup(ResultOk);
     WriteSetupSettings(store_, Settings);
 }
 

@@ -94,6 +94,10 @@ public:
     platform::Result PrintTo(QPrinter& printer, bool selectionOnly);
     void BInformacion_Click();
 
+    // Compile and send: the compiler, then the loader into the controller;
+    // with `muestraCfg` the loader asks for its link settings first.
+    void BCompilaEnvia_Click(bool muestraCfg);
+
     // Search and replace.
     void BBuscar_Click();
     void BBuscarReemplazarAhora_Click();

@@ -39,6 +39,8 @@
 
 namespace tavo::shell {
 
+class ToolLauncher;
+
 class MDITAVOvisual : public QMainWindow,
                       public core::MainWindowServices,
                       public monitor::MonitorHost,
@@ -81,6 +83,9 @@ public:
     // Offline working on and off ("MtrabajarSinConexion", "Conex", the "RxTx"
     // panel), once the link engine is there.
     void SetOfflineSwitch(std::function<void()> toggle);
+    // The tool launching, once the link engine is there.
+    void SetToolLauncher(ToolLauncher* tools) { tools_ = tools; }
+    ToolLauncher* Tools() const { return tools_; }
 
     // The program editor, created hidden the first time it is asked for.
     FrmEditor* Editor();
@@ -231,6 +236,7 @@ private:
     bool editorWasActive_ = false;
     QPointer<monitor::FrmNovaForm> frmNovaForm_;
     QPointer<monitor::FrmFrontal> frmFrontal_;
+    ToolLauncher* tools_ = nullptr;
 };
 
 }  // namespace tavo::shell

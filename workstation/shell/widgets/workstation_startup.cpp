@@ -21,8 +21,11 @@
 #include "workstation/core/widgets/parametros_comm.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
 #include "workstation/monitor/widgets/monitor_reply_dispatcher.h"
+#include "workstation/core/serial_settings_hand_over.h"
+#include "workstation/shell/tool_launch.h"
 #include "workstation/shell/widgets/frm_parametros.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
+#include "workstation/shell/widgets/tool_commands.h"
 
 namespace tavo::shell {
 
@@ -43,6 +46,8 @@ WorkstationStartup::~WorkstationStartup() {
         for (QMdiSubWindow* frame : main_->MdiArea()->subWindowList()) delete frame;
     }
     frmComm_ = nullptr;
+    if (main_) main_->SetToolLauncher(nullptr);
+    tools_.reset();
     dialler_.reset();
     engine_.reset();
     main_.reset();
@@ -135,6 +140,22 @@ void WorkstationStartup::ShowLinkWindow() {
     main_->SetCommandHandler("Colgar", [this] { LinkSettingsDialog()->bColgar_Click(); });
     engine_->Load(&settings_);
     main_->ResetProgramLabels();
+    WireToolLaunching();
+}
+
+void WorkstationStartup::WireToolLaunching() {
+    ToolLauncher::Setup setup;
+    setup.programFolder = platform::ProgramFolder();
+    setup.ini = &ini_;
+    setup.engine = engine_.get();
+    setup.flags = &flags_;
+    setup.library = &tavoDll_;
+    setup.handOver = [this] {
+        return core::BuildSerialHandOver(engine_->Comm(), platform::FromQt(main_->Field("TPeriferic")->text()),
+                                         engine_->Retry(), settings_, modem_);
+    };
+    tools_ = std::make_unique<ToolLauncher>(std::move(setup));
+    WireToolCommands(*main_, *tools_);
 }
 
 void WorkstationStartup::CreateErrorRelayWindow() { main_->CreateErrorRelayWindow(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/settings_store.h"
+#include "platform/shared_state_library.h"
 #include "workstation/core/modem_flags.h"
 #include "workstation/core/program_ini.h"
 #include "workstation/core/startup_sequence.h"
@@ -30,6 +31,7 @@ class MonitorReplyDispatcher;
 namespace tavo::shell {
 
 class MDITAVOvisual;
+class ToolLauncher;
 
 class WorkstationStartup : public core::StartupSteps {
 public:
@@ -55,6 +57,7 @@ public:
     core::ParametrosComm* LinkSettingsDialog();
     core::WorkstationFlags& Flags() { return flags_; }
     platform::SettingsStore& Settings() { return settings_; }
+    ToolLauncher* Tools() const { return tools_.get(); }
 
 private:
     // The first-run settings dialog, modal, before any other window.
@@ -62,6 +65,7 @@ private:
     // The capture dialog behind MGuardarBD and the download it starts.
     void WireDataFileCapture();
     void OpenLinkSettings(bool toDial);
+    void WireToolLaunching();
 
     SetChooser chooser_;
     platform::SettingsStore settings_;
@@ -77,6 +81,8 @@ private:
     QPointer<core::ParametrosComm> parametrosComm_;
     std::unique_ptr<core::ModemDialler> dialler_;
     QPointer<core::FrmLlamar> frmLlamar_;
+    platform::SharedStateLibrary tavoDll_;  // bound at the first tool launch
+    std::unique_ptr<ToolLauncher> tools_;
 };
 
 }  // namespace tavo::shell

@@ -41,11 +41,11 @@ TEST_F(CompileResultReporterTest, StoresPendingAtBindAndTheResultTheWorkstationA
         bool closes;
     };
     const Case cases[] = {
-        {1, true, kResultOk, false},     {1, false, kResultFailed, false},
-        {3, true, kResultOk, true},      {3, false, kResultFailed, false},
-        {7, true, kResultOk, true},      // the loader's bit changes nothing here
-        {2, true, kResultPending, false},  // unattended without started: nothing reported
-        {0, false, kResultPending, false},
+        {1, true, ResultOk, false},     {1, false, ResultFailed, false},
+        {3, true, ResultOk, true},      {3, false, ResultFailed, false},
+        {7, true, ResultOk, true},      // the loader's bit changes nothing here
+        {2, true, ResultPending, false},  // unattended without started: nothing reported
+        {0, false, ResultPending, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "monitor " << c.monitor << " ok " << c.ok);
@@ -54,7 +54,7 @@ TEST_F(CompileResultReporterTest, StoresPendingAtBindAndTheResultTheWorkstationA
         SharedStateLibrary library(TAVO_DLL_PATH);
         CompileResultReporter reporter(library);
         reporter.Bind();
-        EXPECT_EQ(workstation_.GetTComp(), kResultPending);
+        EXPECT_EQ(workstation_.GetTComp(), ResultPending);
         EXPECT_EQ(reporter.Notify(c.ok), c.closes);
         EXPECT_EQ(workstation_.GetTComp(), c.stored);
     }
@@ -70,7 +70,7 @@ TEST_F(CompileResultReporterTest, ReportsOnlyOncePerRun) {
     // Closing the dialog after a good compile must not turn it into a failure.
     reporter.NotifyIfUnreported();
     EXPECT_FALSE(reporter.Notify(false));
-    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(workstation_.GetTComp(), ResultOk);
 }
 
 TEST_F(CompileResultReporterTest, ADialogGoingAwayUnreportedCountsAsFailed) {
@@ -79,7 +79,7 @@ TEST_F(CompileResultReporterTest, ADialogGoingAwayUnreportedCountsAsFailed) {
     CompileResultReporter reporter(library);
     reporter.Bind();
     reporter.NotifyIfUnreported();
-    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTComp(), ResultFailed);
 }
 
 TEST_F(CompileResultReporterTest, WithoutTheLibraryRunsAloneSilently) {

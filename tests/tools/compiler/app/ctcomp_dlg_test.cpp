@@ -139,7 +139,7 @@ TEST_F(CTCompDlgTest, CompilesTheSourceItWasGivenAndReportsSuccess) {
 
     EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
     EXPECT_TRUE(fs::exists(scratch_.SourceFolder() / "LAMP.lst"));
-    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(workstation_.GetTComp(), ResultOk);
     // Started without the close request: the technician reads the log.
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(Field("1004").toStdString(), source.string());
@@ -155,7 +155,7 @@ TEST_F(CTCompDlgTest, CompilesTheSourceItWasGivenAndReportsSuccess) {
 
     // Closing afterwards keeps the outputs and the result already reported.
     dialog.reject();
-    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(workstation_.GetTComp(), ResultOk);
     EXPECT_TRUE(fs::exists(scratch_.SourceFolder() / "LAMP.obj"));
     EXPECT_TRUE(fs::exists(scratch_.SourceFolder() / "LAMP.lst"));
 }
@@ -164,7 +164,7 @@ TEST_F(CTCompDlgTest, ClosesByItselfAfterAGoodCompileWhenTheWorkstationAskedForI
     CTCompDlg& dialog = Open(3, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
     ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 5000));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(workstation_.GetTComp(), ResultOk);
     EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
 }
 
@@ -173,14 +173,14 @@ TEST_F(CTCompDlgTest, AfterCompileErrorsReportsFailureStaysOpenAndDropsTheObject
     ASSERT_TRUE(WaitForEnd());
     QTest::qWait(50);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTComp(), ResultFailed);
     EXPECT_NE(ReadBytes(scratch_.SourceFolder() / "BAD.lst").find("**********Error 04"), std::string::npos);
     EXPECT_NE(Log().find("BAD.PRG(3) : Error 04"), std::string::npos) << Log();
 
     dialog.reject();
     EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "BAD.obj"));
     EXPECT_TRUE(fs::exists(scratch_.SourceFolder() / "BAD.lst"));
-    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTComp(), ResultFailed);
 }
 
 TEST_F(CTCompDlgTest, ClosingBetweenPhasesStopsTheCompileReportsFailureOnceAndRemovesTheOutputs) {
@@ -192,7 +192,7 @@ TEST_F(CTCompDlgTest, ClosingBetweenPhasesStopsTheCompileReportsFailureOnceAndRe
     ASSERT_TRUE(dialog.CompileRunning());
 
     dialog.reject();
-    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTComp(), ResultFailed);
     workstation_.SetTComp(9);  // a second report would show here
     QTest::qWait(100);
     EXPECT_EQ(workstation_.GetTComp(), 9);
@@ -207,7 +207,7 @@ TEST_F(CTCompDlgTest, WithoutASourceAndTheFileDialogCancelledEndsCancelled) {
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Log(), "Compilador de programas TAVO\nCompilaci\xF3n cancelada\n");
     EXPECT_EQ(Field("1004"), "");
-    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTComp(), ResultFailed);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(messages_.empty());
 }
@@ -235,7 +235,7 @@ TEST_F(CTCompDlgTest, AskedForTheModelTakesATypedNameInAnyCaseAndRefusesAnUnknow
     EXPECT_EQ(messages_[0].icon, platform::MsgIcon::Exclamation);
     EXPECT_EQ(Field("1005"), "TAVO-200");
     EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "ANY.obj").substr(0, 13), "TAVO-200 V1\r\n");
-    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(workstation_.GetTComp(), ResultOk);
     (void)dialog;
 }
 
@@ -247,7 +247,7 @@ TEST_F(CTCompDlgTest, ModelChoiceCancelledCancelsTheCompile) {
     EXPECT_EQ(messages_[0].text, "Modelo de equipo desconocido");
     const std::string log = Log();
     EXPECT_NE(log.find("Modelo de equipo desconocido\nCompilaci\xF3n cancelada\n"), std::string::npos) << log;
-    EXPECT_EQ(workstation_.GetTComp(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTComp(), ResultFailed);
 }
 
 TEST_F(CTCompDlgTest, ALibraryMissingAnOperationIsNamedAndTheCompilerRunsAlone) {

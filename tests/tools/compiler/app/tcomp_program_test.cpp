@@ -111,12 +111,12 @@ protected:
 
 TEST_F(TcompProgramTest, StartedToCloseAfterSuccessCompilesStoresOkAndEnds) {
     const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
-    workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+    workstation_.SetTavoVisual(MonitorStarted | MonitorUnattended);
     Program tcomp(TCOMP_PATH, {source.string()}, Environment());
     ASSERT_TRUE(tcomp.Started());
     ASSERT_TRUE(WaitFor([&tcomp] { return !tcomp.Running(); })) << "TCOMP did not close itself";
     EXPECT_TRUE(WIFEXITED(tcomp.ExitStatus()) && WEXITSTATUS(tcomp.ExitStatus()) == 0);
-    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(workstation_.GetTComp(), ResultOk);
     EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
     const std::string listing = ReadBytes(scratch_.SourceFolder() / "LAMP.lst");
     EXPECT_EQ(listing.rfind("\fLAMP.PRG\r\nCompilador TAVO Versi\xF3n 1.00", 0), 0u) << listing;
@@ -127,21 +127,21 @@ TEST_F(TcompProgramTest, FirstStartInstallsTheShippedModelTableAndCompiles) {
     const fs::path settings = scratch_.ConfigHome() / "QUENZA" / "TCOMP.ini";
     fs::remove_all(scratch_.ConfigHome());
     const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
-    workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+    workstation_.SetTavoVisual(MonitorStarted | MonitorUnattended);
     Program tcomp(TCOMP_PATH, {source.string()}, Environment());
     ASSERT_TRUE(tcomp.Started());
     ASSERT_TRUE(WaitFor([&tcomp] { return !tcomp.Running(); })) << "TCOMP did not close itself";
-    EXPECT_EQ(workstation_.GetTComp(), kResultOk);
+    EXPECT_EQ(workstation_.GetTComp(), ResultOk);
     EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
     EXPECT_NE(ReadBytes(settings).find("Modelos=3"), std::string::npos) << ReadBytes(settings);
 }
 
 TEST_F(TcompProgramTest, WithCompileErrorsStoresFailedAndStaysOpen) {
     const fs::path source = scratch_.WriteSource("BAD.PRG", testing::ProgramWithError());
-    workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+    workstation_.SetTavoVisual(MonitorStarted | MonitorUnattended);
     Program tcomp(TCOMP_PATH, {source.string()}, Environment());
     ASSERT_TRUE(tcomp.Started());
-    ASSERT_TRUE(WaitFor([this] { return workstation_.GetTComp() == kResultFailed; }));
+    ASSERT_TRUE(WaitFor([this] { return workstation_.GetTComp() == ResultFailed; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(tcomp.Running()) << "the technician must be able to read the errors";
     EXPECT_NE(ReadBytes(scratch_.SourceFolder() / "BAD.lst").find("**********Error 04"), std::string::npos);
@@ -153,7 +153,7 @@ TEST_F(TcompProgramTest, WithoutTavoDllCompilesAloneAndReportsNothing) {
     const fs::path alone = scratch_.ProgramFolder() / "TCOMP";
     fs::copy_file(TCOMP_PATH, alone);
     const fs::path source = scratch_.WriteSource("LAMP.PRG", testing::GoodProgram());
-    workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+    workstation_.SetTavoVisual(MonitorStarted | MonitorUnattended);
     Program tcomp(alone, {source.string()}, Environment());
     ASSERT_TRUE(tcomp.Started());
     const fs::path object = scratch_.SourceFolder() / "LAMP.obj";
@@ -201,11 +201,11 @@ TEST_F(TcompProgramTest, InstalledTreeCompilesEveryShippedExample) {
     for (const fs::directory_entry& entry : fs::directory_iterator(scratch_.SourceFolder())) {
         if (entry.path().extension() != ".prg") continue;
         workstation_.SetTComp(9);
-        workstation_.SetTavoVisual(kMonitorStarted | kMonitorUnattended);
+        workstation_.SetTavoVisual(MonitorStarted | MonitorUnattended);
         Program run(tcomp, {entry.path().string()}, Environment());
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(WaitFor([&run] { return !run.Running(); })) << entry.path() << " did not compile";
-        EXPECT_EQ(workstation_.GetTComp(), kResultOk) << entry.path();
+        EXPECT_EQ(workstation_.GetTComp(), ResultOk) << entry.path();
         fs::path object = entry.path();
         EXPECT_TRUE(ReadBytes(object.replace_extension(".obj")).starts_with("TAVO")) << entry.path();
         ++compiled;

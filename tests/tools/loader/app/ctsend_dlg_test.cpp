@@ -65,7 +65,7 @@ TEST_F(CTSendDlgTest, CompiledExampleLoadsThroughTheDialogAndTheWorkstationHears
     CTSendDlg dialog(store, library_, FastOptions(object));
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(Shown(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
-    EXPECT_EQ(workstation_.GetTSend(), kResultOk);
+    EXPECT_EQ(workstation_.GetTSend(), ResultOk);
     QApplication::processEvents();
     EXPECT_EQ(dialog.findChild<QLabel*>("1005")->text(), "100 %");
     EXPECT_EQ(dialog.findChild<QLabel*>("1001")->text(), platform::FileNameToQt(object.string()));
@@ -131,7 +131,7 @@ TEST_F(CTSendDlgTest, CancelWhileTheWorkerWaitsEndsTheRunAsFailed) {
     });
     poll.start(20);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
-    EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTSend(), ResultFailed);
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -192,7 +192,7 @@ TEST_F(CTSendDlgTest, NoModelTableIsAnInstallationError) {
     CTSendDlg dialog(store, library_, FastOptions(scratch_ / "x.ppr"));
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(Shown(), std::vector<std::string>{"CTSendDlg.Inicicar.INSTALL_ERROR."});
-    EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTSend(), ResultFailed);
     // The next test installs the shipped table again.
     store.DeleteValue("Settings", "Modelos");
 }
