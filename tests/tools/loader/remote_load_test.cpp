@@ -104,7 +104,7 @@ TEST_F(RemoteLoadTest, WholeLoadStopsErasesSendsChecksAndWritesTheFlash) {
         Run(RemoteOptions(records));
         EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
         EXPECT_EQ(view_.finished, std::optional<bool>(true));
-        EXPECT_EQ(workstation_.GetTSend(), kResultOk);
+        EXPECT_EQ(workstation_.GetTSend(), ResultOk);
         // Who it is, the state, stop, the state until stopped, erase, the
         // records, the CRC, the flash, the final state.
         EXPECT_EQ(Commands(), Join({{"10", "1F", "9FFF", "1F", "1F", "1F", "9101"}, Repeat("A2", 12),
