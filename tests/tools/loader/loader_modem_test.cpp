@@ -290,7 +290,7 @@ TEST_F(LoaderModemTest, FailedCallsAskWhetherToCallAgainWithTheReason) {
         // Giving up ends the load: no repeat question, nothing else shown.
         EXPECT_TRUE(MessageTexts().empty());
         EXPECT_EQ(view_.finished, std::optional<bool>(false));
-        EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+        EXPECT_EQ(workstation_.GetTSend(), ResultFailed);
         EXPECT_FALSE(sim_.ModemLineUp());
     }
 }

@@ -180,7 +180,7 @@ TEST_F(CTSendDlgTest, GivingUpABusyCallThroughTheDialogEndsTheLoad) {
     CTSendDlg dialog(store, library_, options);
     AnswerRetryQuestion("IDCANCEL");
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
-    EXPECT_EQ(workstation_.GetTSend(), kResultFailed);
+    EXPECT_EQ(workstation_.GetTSend(), ResultFailed);
     EXPECT_TRUE(Shown().empty());
     EXPECT_FALSE(sim_.ModemLineUp());
 }
