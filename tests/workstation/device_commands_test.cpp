@@ -116,17 +116,14 @@ TEST_F(DeviceCommandsTest, OfflineClosesThePortAndOnlineResumesPollingAndTheComm
 }
 
 // Every menu item, toolbar button and button-menu entry of the main window
-// has its command once the workstation has started; only the tool launchers
-// and compile-and-send are still to come.
+// has its command once the workstation has started.
 TEST_F(DeviceCommandsTest, EveryCommandOfTheMainWindowHasItsCode) {
-    const std::set<std::string> toCome = {"MCompilarEnviar", "MCompilarEnviarComo", "MTSetUp", "M_TCOMP",
-                                          "M_TSEND", "TAVOset", "TAVOcom", "TAVOsend"};
     std::vector<std::string> without;
     for (const QAction* action : main_->findChildren<QAction*>()) {
         const std::string name = action->objectName().toStdString();
         // Separators, and the items that only carry a menu (their entries act).
         if (name.empty() || action->isSeparator() || action->menu()) continue;
-        if (!main_->Available(name) && !toCome.count(name)) without.push_back(name);
+        if (!main_->Available(name)) without.push_back(name);
     }
     EXPECT_EQ(without, std::vector<std::string>{});
 }
