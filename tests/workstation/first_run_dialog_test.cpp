@@ -66,11 +66,9 @@ TEST(FirstRunDialogTest, AnEmptyLanguageEntryAsksForTheSettingsBeforeAnyWindow) 
     EXPECT_NE(ini.find("[PATHPROGRAMS]\r\n" + platform::ProgramFolder() + "/Prg/\r\n"), std::string::npos);
     EXPECT_NE(ini.find("[IDIOMA]\r\nTvisual_EN.LNG\r\n"), std::string::npos);
     EXPECT_NE(ini.find("MODELO-36-TAVO36\r\n"), std::string::npos) << "the memory maps stay";
-    // Without the tools' folder beside the program there is no language
+    // The tools' folder beside the program holds no common tool language
     // file to replace: three beeps, and the INI file is written all the same.
-    if (!std::filesystem::exists(platform::JoinPath(platform::ProgramFolder(), "PC_TOOLS"))) {
-        EXPECT_EQ(beeps, 3);
-    }
+    EXPECT_EQ(beeps, 3);
     EXPECT_EQ(messages, std::vector<std::string>{});
 
     // The start goes on, in the designed language until the next start.

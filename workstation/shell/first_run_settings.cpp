@@ -32,10 +32,18 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // The tools read "default.lng"; without their folder there is nothing to
-// replace, which is no reason to keep the INI file from being written.
+// replace, which is no reason to keep the INI file from being written. The
+// tool folder of our installations holds the tools themselves but no common
+// language files (each tool reads its own, named in its settings), so a
+// language file missing there counts the same.
 platform::Result CopyToolsLanguage(const std::string& toolsFolder, const std::string& toolsFile) {
-    if (!IsFolder(toolsFolder)) {
+    if (!IsFolder(toolsFolder) || !IsFile(platform::JoinPath(toolsFolder, toolsFile))) {
         for (int i = 0; i < 3; ++i) platform::Beep();
         return platform::Result::Ok();
     }

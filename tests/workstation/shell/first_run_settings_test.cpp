@@ -119,18 +119,33 @@ TEST_F(FirstRunSettingsTest, WithoutAToolsFolderItBeepsThreeTimesAndStillWritesT
     EXPECT_FALSE(std::filesystem::exists(files_.toolsFolder));
 }
 
-TEST_F(FirstRunSettingsTest, AMissingToolsLanguageFileEndsTheSaveAndKeepsTheIni) {
+// The tool folder of an installation holds the tools but no common tool
+// language files: nothing to replace, as without the folder.
+TEST_F(FirstRunSettingsTest, AToolsFolderWithoutTheLanguageFileIsLikeNoFolder) {
     std::filesystem::create_directories(files_.toolsFolder);
+    ASSERT_TRUE(platform::WriteFileAtomic(files_.programIni, "[PATHPROGRAMS]\r\nold\r\n[IDIOMA]\r\n\r\n"));
+    std::string language = "Tvisual_ES.LNG";
+    ASSERT_TRUE(SaveFirstRunSettings(files_, Choice(0), language));
+    EXPECT_EQ(beeps_, 3);
+    EXPECT_EQ(language, "Tvisual_ES.LNG");
+    EXPECT_EQ(Read(files_.programIni), "[PATHPROGRAMS]\r\n/home/tec/Prg/\r\n[IDIOMA]\r\nTvisual_ES.LNG\r\n");
+    EXPECT_FALSE(std::filesystem::exists(files_.toolsFolder + "/default.lng"));
+}
+
+TEST_F(FirstRunSettingsTest, ACopyThatFailsEndsTheSaveAndKeepsTheIni) {
+    ShipToolLanguages();
+    // Something in the way of "default.lng".
+    std::filesystem::create_directories(files_.toolsFolder + "/default.lng/x");
     const std::string before = "[PATHPROGRAMS]\r\nold\r\n[IDIOMA]\r\n\r\n";
     ASSERT_TRUE(platform::WriteFileAtomic(files_.programIni, before));
     std::string language = "Tvisual_ES.LNG";
     const platform::Result saved = SaveFirstRunSettings(files_, Choice(0), language);
     ASSERT_FALSE(saved);
-    EXPECT_NE(saved.key.find("castella.lng"), std::string::npos) << saved.key;
-    EXPECT_NE(saved.key.find("( 2)"), std::string::npos) << "description, then the error number: " << saved.key;
+    EXPECT_NE(saved.key.find("default.lng"), std::string::npos) << saved.key;
+    EXPECT_NE(saved.key.find("( " + std::to_string(saved.errorNumber) + ")"), std::string::npos)
+        << "description, then the error number: " << saved.key;
     EXPECT_EQ(Read(files_.programIni), before);
     EXPECT_EQ(language, "Tvisual_ES.LNG");
-    EXPECT_FALSE(std::filesystem::exists(files_.toolsFolder + "/default.lng"));
     EXPECT_EQ(beeps_, 0);
 }
 

@@ -118,14 +118,15 @@ TEST_F(FrmParametrosTest, WithALanguageSetASaveClosesTheDialog) {
 }
 
 TEST_F(FrmParametrosTest, AFailedSaveSaysWhyAndChangesNothing) {
-    std::filesystem::remove(dir_ / "PC_TOOLS" / "english.lng");
+    // Something in the way of the tools' "default.lng".
+    std::filesystem::create_directories(dir_ / "PC_TOOLS" / "default.lng" / "x");
     const std::string before = Ini();
     FrmParametros dialog(Context());
     dialog.show();
     dialog.OptIdioma[2]->click();
     dialog.BGuardar->click();
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find("english.lng"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("default.lng"), std::string::npos) << messages_[0];
     EXPECT_EQ(Ini(), before);
     EXPECT_EQ(ini_.ToolsPath, "PC_TOOLS");
     EXPECT_EQ(ini_.ProgramsPath, "Prg");
