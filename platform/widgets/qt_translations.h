@@ -7,8 +7,10 @@
 namespace tavo::platform {
 
 // The language a language file holds, told by its name: a mark after the
-// last '_' ("Tvisual_EN.LNG", "Tcomp_en.lng": "en"); a name without one
-// ("Tcomp.lng") holds the system's own language, Spanish. Lower case.
+// last '_' ("Tcomp_en.lng": "en"), or the workstation's two letters after
+// its name ("TAVOvisualEn.LNG": "en"; "TAVOvisualSp.LNG": "es"); a name
+// without either ("Tcomp.lng") holds the system's own language, Spanish.
+// Lower case.
 std::string LanguageOfFile(const std::string& languageFileName);
 
 // Loads Qt's translations for that language into the running application,

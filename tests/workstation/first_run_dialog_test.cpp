@@ -64,7 +64,7 @@ TEST(FirstRunDialogTest, AnEmptyLanguageEntryAsksForTheSettingsBeforeAnyWindow) 
     const std::string ini = env.Bytes("Tvisual30.INI");
     EXPECT_NE(ini.find("[PATHTSETUPTSENDTCOMP]\r\n/opt/tavo/PC_TOOLS/\r\n"), std::string::npos);
     EXPECT_NE(ini.find("[PATHPROGRAMS]\r\n" + platform::ProgramFolder() + "/Prg/\r\n"), std::string::npos);
-    EXPECT_NE(ini.find("[IDIOMA]\r\nTvisual_EN.LNG\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("[IDIOMA]\r\nTAVOvisualEn.LNG\r\n"), std::string::npos);
     EXPECT_NE(ini.find("MODELO-36-TAVO36\r\n"), std::string::npos) << "the memory maps stay";
     // The tools' folder beside the program holds no common tool language
     // file to replace: three beeps, and the INI file is written all the same.

@@ -1,6 +1,7 @@
 // Every text a user sees in the workstation's windows comes from the
 // language file, in each shipped language; and the walk that checks it
 // finds an unkeyed text where there is one.
+#include "platform/widgets/qt_translations.h"
 #include "tests/support/language_walk.h"
 
 #include <QCheckBox>
@@ -109,9 +110,9 @@ TEST_P(WorkstationLanguageTest, EveryWindowShowsOnlyTextsOfTheLanguageFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WorkstationLanguageTest,
-                         ::testing::Values("Tvisual_ES.LNG", "Tvisual_EN.LNG", "Tvisual_FR.LNG"),
+                         ::testing::Values("TAVOvisualSp.LNG", "TAVOvisualEn.LNG", "TAVOvisualFr.LNG"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(8, 2);
+                             return platform::LanguageOfFile(info.param);
                          });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/widgets/qt_translations.h"
 #include "platform/folders.h"
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
@@ -48,7 +49,7 @@ std::string ExeOf(pid_t pid) {
 
 class ToolLaunchTest : public ::testing::Test {
 protected:
-    ToolLaunchTest() : env_("Tvisual_ES.LNG", false, "01") {}
+    ToolLaunchTest() : env_("TAVOvisualSp.LNG", false, "01") {}
 
     void SetUp() override {
         ASSERT_TRUE(env_.Started());
@@ -462,7 +463,7 @@ TEST_F(ToolLaunchTest, ALaunchInsideAnotherWaitKeepsTheWorkstationOpenUntilBothE
 
 // The messages of the tool launching as the technician sees them.
 TEST_F(ToolLaunchTest, MessagesDrawnInEveryLanguage) {
-    for (const char* language : {"Tvisual_ES.LNG", "Tvisual_EN.LNG", "Tvisual_FR.LNG"}) {
+    for (const char* language : {"TAVOvisualSp.LNG", "TAVOvisualEn.LNG", "TAVOvisualFr.LNG"}) {
         core::MessageLabels labels;
         ASSERT_TRUE(core::ApplyLanguageToMessages(platform::JoinPath(platform::ProgramFolder(), language), labels));
         for (const char* label : {"LblEAIAP", "LblECP", "LblEEP", "LblEPHC2"}) {
@@ -472,7 +473,7 @@ TEST_F(ToolLaunchTest, MessagesDrawnInEveryLanguage) {
             QMessageBox box(QMessageBox::NoIcon, "TAVOvisual", platform::ToQt(text));
             box.addButton(std::string(label) == "LblEPHC2" ? QMessageBox::Yes : QMessageBox::Ok);
             if (std::string(label) == "LblEPHC2") box.addButton(QMessageBox::No);
-            box.grab().save(QString::fromStdString("/tmp/tool_launch_" + std::string(language).substr(8, 2) + "_" +
+            box.grab().save(QString::fromStdString("/tmp/tool_launch_" + platform::LanguageOfFile(language) + "_" +
                                                    label + ".png"));
         }
     }

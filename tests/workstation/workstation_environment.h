@@ -23,7 +23,7 @@ class WorkstationEnvironment {
 public:
     // `firstLoaderType`: the boot loader type peripheral 01 gives to "VER"
     // (empty: its model code), for tests that load a program into it.
-    explicit WorkstationEnvironment(const std::string& languageFile = "Tvisual_ES.LNG", bool moving = false,
+    explicit WorkstationEnvironment(const std::string& languageFile = "TAVOvisualSp.LNG", bool moving = false,
                                     const std::string& firstLoaderType = {}) {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
@@ -33,7 +33,7 @@ public:
         setenv("TAVO_SYSTEM_DIR", dir_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
         std::string ini = Shipped("Tvisual30.INI");
-        const std::string marker = "[IDIOMA]\r\nTvisual_ES.LNG";
+        const std::string marker = "[IDIOMA]\r\nTAVOvisualSp.LNG";
         ini.replace(ini.find(marker), marker.size(), "[IDIOMA]\r\n" + languageFile);
         platform::WriteFileAtomic(SystemFile("Tvisual30.INI"), ini);
         platform::WriteFileAtomic(SystemFile("TvisualDef.INI"), Shipped("TvisualDef.INI"));

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         return platform::MsgAnswer::Ok;
     });
     const char* language = std::getenv("TAVO_SCREENSHOT_LANGUAGE");
-    testing_support::WorkstationEnvironment env(language ? language : "Tvisual_ES.LNG", true);
+    testing_support::WorkstationEnvironment env(language ? language : "TAVOvisualSp.LNG", true);
     if (!env.Started()) return 1;
 
     shell::WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Planta1", ""); });

@@ -95,7 +95,7 @@ TEST(WorkstationStartupTest, LeavingTheSetDialogEndsWithoutAnyWindow) {
 }
 
 TEST(WorkstationStartupTest, TheChosenLanguageReachesEveryWindow) {
-    WorkstationEnvironment env("Tvisual_EN.LNG");
+    WorkstationEnvironment env("TAVOvisualEn.LNG");
     MessageRecorder messages;
     WorkstationStartup startup([](monitor::MonitorHost& host) {
         // The window-set dialog as it opens at start-up.
@@ -120,7 +120,7 @@ TEST(WorkstationStartupTest, TheChosenLanguageReachesEveryWindow) {
 }
 
 TEST(WorkstationStartupTest, QtsOwnTextsFollowTheLanguageFile) {
-    WorkstationEnvironment env("Tvisual_FR.LNG");
+    WorkstationEnvironment env("TAVOvisualFr.LNG");
     MessageRecorder messages;
     WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Planta1", ""); });
     ASSERT_TRUE(core::RunStartup(startup));

@@ -13,9 +13,9 @@ namespace tavo::shell {
 
 // The workstation's language files are the ones the installation ships.
 const std::array<FirstRunLanguage, 3> kFirstRunLanguages = {{
-    {"Tvisual_ES.LNG", "castella.lng"},
-    {"Tvisual_FR.LNG", "frances.lng"},
-    {"Tvisual_EN.LNG", "english.lng"},
+    {"TAVOvisualSp.LNG", "castella.lng"},
+    {"TAVOvisualFr.LNG", "frances.lng"},
+    {"TAVOvisualEn.LNG", "english.lng"},
 }};
 
 namespace {

@@ -13,10 +13,12 @@ namespace {
 TEST(QtTranslations, TheLanguageIsToldByTheLanguageFilesName) {
     const std::pair<const char*, const char*> cases[] = {
         {"Tcomp.lng", "es"},           {"Tcomp_en.lng", "en"},
-        {"Tvisual_ES.LNG", "es"},      {"Tvisual_FR.LNG", "fr"},
+        {"TAVOvisualSp.LNG", "es"},      {"TAVOvisualFr.LNG", "fr"},
         {"/opt/tavo/Tset_Ca.lng", "ca"}, {"C:\\TAVO\\Tsend_EN.LNG", "en"},
         {"Tvisual_EN", "en"},          {"Mi_fichero.lng", "es"},  // no language mark after the '_'
         {"my_dir/Tcomp.lng", "es"},
+        {"TAVOvisualEn.LNG", "en"},      {"/opt/tavo/tavovisualfr.lng", "fr"},
+        {"TAVOvisual.LNG", "es"},
     };
     for (const auto& [file, language] : cases) EXPECT_EQ(LanguageOfFile(file), language) << file;
 }
@@ -44,7 +46,7 @@ TEST(QtTranslations, QtsOwnDialogsSpeakTheProgramsLanguage) {
     };
     const Case cases[] = {
         {"Tcomp.lng", {"Abrir", "Cancelar"}, "/tmp/qt_file_dialog_es.png"},
-        {"Tvisual_FR.LNG", {"Annuler", "Ouvrir"}, "/tmp/qt_file_dialog_fr.png"},
+        {"TAVOvisualFr.LNG", {"Annuler", "Ouvrir"}, "/tmp/qt_file_dialog_fr.png"},
         {"Tcomp_en.lng", {"Cancel", "Open"}, nullptr},
     };
     for (const Case& c : cases) {

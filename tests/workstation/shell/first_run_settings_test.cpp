@@ -63,19 +63,19 @@ const RewriteCase kRewrites[] = {
     {"every value replaced, other lines kept",
      "[PATHTSETUPTSENDTCOMP]\r\nold\r\n[PATHPROGRAMS]\r\nold\r\n[NOMTSEND]\r\nTSEND\r\n[IDIOMA]\r\n\r\n[X]\r\n1-2-3\r\n", 2,
      "[PATHTSETUPTSENDTCOMP]\r\n/opt/tavo/PC_TOOLS/\r\n[PATHPROGRAMS]\r\n/home/tec/Prg/\r\n[NOMTSEND]\r\nTSEND\r\n"
-     "[IDIOMA]\r\nTvisual_EN.LNG\r\n[X]\r\n1-2-3\r\n"},
+     "[IDIOMA]\r\nTAVOvisualEn.LNG\r\n[X]\r\n1-2-3\r\n"},
     {"a header in lower case is recognised", "[idioma]\r\n\r\n[PathPrograms]\r\nx\r\n", 1,
-     "[idioma]\r\nTvisual_FR.LNG\r\n[PathPrograms]\r\n/home/tec/Prg/\r\n"},
+     "[idioma]\r\nTAVOvisualFr.LNG\r\n[PathPrograms]\r\n/home/tec/Prg/\r\n"},
     {"a header with a trailing blank is not", "[IDIOMA] \r\nkept\r\n[PATHPROGRAMS] \r\nkept too\r\n", 0,
      "[IDIOMA] \r\nkept\r\n[PATHPROGRAMS] \r\nkept too\r\n"},
     {"[IDIOMA] as the last line has no value to replace", "[PATHPROGRAMS]\r\nx\r\n[IDIOMA]", 0,
      "[PATHPROGRAMS]\r\n/home/tec/Prg/\r\n[IDIOMA]\r\n"},
-    {"no option: the typed name", "[IDIOMA]\r\nTvisual_ES.LNG\r\n", kNoLanguageOption, "[IDIOMA]\r\nMio.LNG\r\n"},
-    {"a file of bare line feeds keeps them", "[IDIOMA]\n\n[Z]\nz\n", 0, "[IDIOMA]\nTvisual_ES.LNG\n[Z]\nz\n"},
+    {"no option: the typed name", "[IDIOMA]\r\nTAVOvisualSp.LNG\r\n", kNoLanguageOption, "[IDIOMA]\r\nMio.LNG\r\n"},
+    {"a file of bare line feeds keeps them", "[IDIOMA]\n\n[Z]\nz\n", 0, "[IDIOMA]\nTAVOvisualSp.LNG\n[Z]\nz\n"},
     {"Windows-1252 bytes pass unchanged", "[PANEL]\r\nPerif\xE9rico \xB7 \xC0\r\n[IDIOMA]\r\n\r\n", 0,
-     "[PANEL]\r\nPerif\xE9rico \xB7 \xC0\r\n[IDIOMA]\r\nTvisual_ES.LNG\r\n"},
+     "[PANEL]\r\nPerif\xE9rico \xB7 \xC0\r\n[IDIOMA]\r\nTAVOvisualSp.LNG\r\n"},
     {"a value line equal to a header is a value", "[IDIOMA]\r\n[IDIOMA]\r\nx\r\n", 0,
-     "[IDIOMA]\r\nTvisual_ES.LNG\r\nTvisual_ES.LNG\r\n"},
+     "[IDIOMA]\r\nTAVOvisualSp.LNG\r\nTAVOvisualSp.LNG\r\n"},
 };
 
 TEST_F(FirstRunSettingsTest, RewritesTheValuesAfterTheirHeadersAndKeepsEveryOtherLine) {
@@ -95,7 +95,7 @@ TEST_F(FirstRunSettingsTest, AKnownLanguageReplacesTheToolsDefaultLanguageFile) 
     ASSERT_TRUE(platform::WriteFileAtomic(files_.programIni, "[IDIOMA]\r\n\r\n"));
     std::string language;
     ASSERT_TRUE(SaveFirstRunSettings(files_, Choice(1), language));
-    EXPECT_EQ(language, "Tvisual_FR.LNG");
+    EXPECT_EQ(language, "TAVOvisualFr.LNG");
     EXPECT_EQ(Read(files_.toolsFolder + "/default.lng"), "file frances.lng\r\n");
     EXPECT_EQ(Read(files_.toolsFolder + "/frances.lng"), "file frances.lng\r\n") << "the source stays";
 
@@ -114,8 +114,8 @@ TEST_F(FirstRunSettingsTest, WithoutAToolsFolderItBeepsThreeTimesAndStillWritesT
     std::string language;
     ASSERT_TRUE(SaveFirstRunSettings(files_, Choice(2), language));
     EXPECT_EQ(beeps_, 3);
-    EXPECT_EQ(language, "Tvisual_EN.LNG");
-    EXPECT_EQ(Read(files_.programIni), "[IDIOMA]\r\nTvisual_EN.LNG\r\n");
+    EXPECT_EQ(language, "TAVOvisualEn.LNG");
+    EXPECT_EQ(Read(files_.programIni), "[IDIOMA]\r\nTAVOvisualEn.LNG\r\n");
     EXPECT_FALSE(std::filesystem::exists(files_.toolsFolder));
 }
 
@@ -124,11 +124,11 @@ TEST_F(FirstRunSettingsTest, WithoutAToolsFolderItBeepsThreeTimesAndStillWritesT
 TEST_F(FirstRunSettingsTest, AToolsFolderWithoutTheLanguageFileIsLikeNoFolder) {
     std::filesystem::create_directories(files_.toolsFolder);
     ASSERT_TRUE(platform::WriteFileAtomic(files_.programIni, "[PATHPROGRAMS]\r\nold\r\n[IDIOMA]\r\n\r\n"));
-    std::string language = "Tvisual_ES.LNG";
+    std::string language = "TAVOvisualSp.LNG";
     ASSERT_TRUE(SaveFirstRunSettings(files_, Choice(0), language));
     EXPECT_EQ(beeps_, 3);
-    EXPECT_EQ(language, "Tvisual_ES.LNG");
-    EXPECT_EQ(Read(files_.programIni), "[PATHPROGRAMS]\r\n/home/tec/Prg/\r\n[IDIOMA]\r\nTvisual_ES.LNG\r\n");
+    EXPECT_EQ(language, "TAVOvisualSp.LNG");
+    EXPECT_EQ(Read(files_.programIni), "[PATHPROGRAMS]\r\n/home/tec/Prg/\r\n[IDIOMA]\r\nTAVOvisualSp.LNG\r\n");
     EXPECT_FALSE(std::filesystem::exists(files_.toolsFolder + "/default.lng"));
 }
 
@@ -138,14 +138,14 @@ TEST_F(FirstRunSettingsTest, ACopyThatFailsEndsTheSaveAndKeepsTheIni) {
     std::filesystem::create_directories(files_.toolsFolder + "/default.lng/x");
     const std::string before = "[PATHPROGRAMS]\r\nold\r\n[IDIOMA]\r\n\r\n";
     ASSERT_TRUE(platform::WriteFileAtomic(files_.programIni, before));
-    std::string language = "Tvisual_ES.LNG";
+    std::string language = "TAVOvisualSp.LNG";
     const platform::Result saved = SaveFirstRunSettings(files_, Choice(0), language);
     ASSERT_FALSE(saved);
     EXPECT_NE(saved.key.find("default.lng"), std::string::npos) << saved.key;
     EXPECT_NE(saved.key.find("( " + std::to_string(saved.errorNumber) + ")"), std::string::npos)
         << "description, then the error number: " << saved.key;
     EXPECT_EQ(Read(files_.programIni), before);
-    EXPECT_EQ(language, "Tvisual_ES.LNG");
+    EXPECT_EQ(language, "TAVOvisualSp.LNG");
     EXPECT_EQ(beeps_, 0);
 }
 
@@ -171,10 +171,10 @@ TEST_F(FirstRunSettingsTest, AnIniThatCannotBeReplacedKeepsItsContent) {
 }
 
 TEST(FirstRunLanguageTest, OptionsFollowTheShippedLanguageFilesExactly) {
-    EXPECT_EQ(LanguageOption("Tvisual_ES.LNG"), 0);
-    EXPECT_EQ(LanguageOption("Tvisual_FR.LNG"), 1);
-    EXPECT_EQ(LanguageOption("Tvisual_EN.LNG"), 2);
-    for (const char* other : {"tvisual_es.lng", "", "Mio.LNG", "Tvisual_ES.LNG "}) {
+    EXPECT_EQ(LanguageOption("TAVOvisualSp.LNG"), 0);
+    EXPECT_EQ(LanguageOption("TAVOvisualFr.LNG"), 1);
+    EXPECT_EQ(LanguageOption("TAVOvisualEn.LNG"), 2);
+    for (const char* other : {"tvisual_es.lng", "", "Mio.LNG", "TAVOvisualSp.LNG "}) {
         EXPECT_EQ(LanguageOption(other), kNoLanguageOption) << other;
     }
 }

@@ -21,7 +21,7 @@ namespace tavo::testing_support {
 
 class DeviceViewTest : public ::testing::Test {
 protected:
-    explicit DeviceViewTest(std::string sets, std::string language = "Tvisual_ES.LNG")
+    explicit DeviceViewTest(std::string sets, std::string language = "TAVOvisualSp.LNG")
         : env_(language), sets_(std::move(sets)) {}
 
     void SetUp() override {

@@ -94,11 +94,11 @@ TEST_P(DeviceViewsLook, EveryViewInTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, DeviceViewsLook,
-    ::testing::Values(Look{"Tvisual_ES.LNG", "ES", "Errores", "Nuevo Valor", "Cambio de Fecha/Hora",
+    ::testing::Values(Look{"TAVOvisualSp.LNG", "ES", "Errores", "Nuevo Valor", "Cambio de Fecha/Hora",
                            "Generar una nueva ventana", "Panel Frontal"},
-                      Look{"Tvisual_EN.LNG", "EN", "Errors", "New value", "Change date/time", "Create a new window",
+                      Look{"TAVOvisualEn.LNG", "EN", "Errors", "New value", "Change date/time", "Create a new window",
                            "Front panel"},
-                      Look{"Tvisual_FR.LNG", "FR", "Erreurs", "Nouvelle valeur", "Changer date/heure",
+                      Look{"TAVOvisualFr.LNG", "FR", "Erreurs", "Nouvelle valeur", "Changer date/heure",
                            "Cr\xC3\xA9" "er une nouvelle fen\xC3\xAAtre", "Panneau avant"}),
     [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.language); });
 

@@ -27,7 +27,7 @@ const char* const kSets =
 
 class FrmBDTest : public testing_support::DeviceViewTest {
 protected:
-    explicit FrmBDTest(std::string language = "Tvisual_ES.LNG") : DeviceViewTest(kSets, std::move(language)) {}
+    explicit FrmBDTest(std::string language = "TAVOvisualSp.LNG") : DeviceViewTest(kSets, std::move(language)) {}
 
     FrmBD* Open() {
         main_->Trigger("MGuardarBD");
@@ -152,7 +152,7 @@ TEST_F(FrmBDTest, TheChosenFileNamesTheDestinationAndACancelChangesNothing) {
 
 class FrmBDLanguageTest : public FrmBDTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    FrmBDLanguageTest() : FrmBDTest(std::string("Tvisual_") + GetParam() + ".LNG") {}
+    FrmBDLanguageTest() : FrmBDTest(std::string("TAVOvisual") + GetParam() + ".LNG") {}
 };
 
 TEST_P(FrmBDLanguageTest, ShowsItsTextsInTheChosenLanguage) {
@@ -161,7 +161,7 @@ TEST_P(FrmBDLanguageTest, ShowsItsTextsInTheChosenLanguage) {
     const std::string caption = platform::FromQt(dialog->windowTitle());
     const std::string lang = GetParam();
     const std::map<std::string, std::string> titles{
-        {"ES", "Base de datos del TAVO"}, {"EN", "Controller database"}, {"FR", "Base de donn\xE9" "es du TAVO"}};
+        {"Sp", "Base de datos del TAVO"}, {"En", "Controller database"}, {"Fr", "Base de donn\xE9" "es du TAVO"}};
     EXPECT_EQ(caption, titles.at(lang));
     EXPECT_FALSE(Child<QPushButton>(dialog, "BRecuperaBD")->toolTip().isEmpty());
     EXPECT_FALSE(Child<QLabel>(dialog, "Lbl(0)")->text().isEmpty());
@@ -169,7 +169,7 @@ TEST_P(FrmBDLanguageTest, ShowsItsTextsInTheChosenLanguage) {
     Render(dialog, "frm_bd_" + lang);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FrmBDLanguageTest, ::testing::Values("ES", "EN", "FR"));
+INSTANTIATE_TEST_SUITE_P(Languages, FrmBDLanguageTest, ::testing::Values("Sp", "En", "Fr"));
 
 }  // namespace
 }  // namespace tavo::monitor

@@ -15,6 +15,7 @@
 
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "platform/widgets/qt_translations.h"
 #include "tests/support/language_walk.h"
 
 namespace tavo::testing_support {
@@ -57,6 +58,6 @@ inline void CheckLook(QWidget& dialog, const char* languageFile, const char* nam
 }
 
 // Names the language cases of a test by their language: ES, EN, FR.
-inline std::string LanguageCaseName(const char* languageFile) { return std::string(languageFile).substr(8, 2); }
+inline std::string LanguageCaseName(const char* languageFile) { return platform::LanguageOfFile(languageFile); }
 
 }  // namespace tavo::testing_support

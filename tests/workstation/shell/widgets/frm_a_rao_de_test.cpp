@@ -127,9 +127,9 @@ TEST_P(AboutBoxLook, TextsComeFromTheLanguageFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, AboutBoxLook,
-                         ::testing::Values(std::make_pair("Tvisual_ES.LNG", "Versi\xC3\xB3n 3.0 3.0.1"),
-                                           std::make_pair("Tvisual_EN.LNG", "Version 3.0 3.0.1"),
-                                           std::make_pair("Tvisual_FR.LNG", "Version 3.0 3.0.1")),
+                         ::testing::Values(std::make_pair("TAVOvisualSp.LNG", "Versi\xC3\xB3n 3.0 3.0.1"),
+                                           std::make_pair("TAVOvisualEn.LNG", "Version 3.0 3.0.1"),
+                                           std::make_pair("TAVOvisualFr.LNG", "Version 3.0 3.0.1")),
                          [](const auto& info) { return testing_support::LanguageCaseName(info.param.first); });
 
 }  // namespace

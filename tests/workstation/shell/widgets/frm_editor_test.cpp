@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/widgets/qt_translations.h"
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
@@ -483,9 +484,9 @@ TEST(EditorLanguageTest, EveryShippedLanguageDressesTheWholeWindow) {
         const char* exitTip;
         const char* linePrefix;
     } cases[] = {
-        {"Tvisual_ES.LNG", "Declaraci\xF3n de etiquetas del PRG", "Cierra el editor", "Lin.:"},
-        {"Tvisual_EN.LNG", "Declaring labels in the PRG", "Close the editor", "Ln.:"},
-        {"Tvisual_FR.LNG", "D\xE9\x63laration des \xE9tiquettes du PRG", "Fermer l'\xE9\x64iteur", "Lig.:"},
+        {"TAVOvisualSp.LNG", "Declaraci\xF3n de etiquetas del PRG", "Cierra el editor", "Lin.:"},
+        {"TAVOvisualEn.LNG", "Declaring labels in the PRG", "Close the editor", "Ln.:"},
+        {"TAVOvisualFr.LNG", "D\xE9\x63laration des \xE9tiquettes du PRG", "Fermer l'\xE9\x64iteur", "Lig.:"},
     };
     std::vector<std::string> messages;
     const platform::MessageHandler previous = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
@@ -519,7 +520,7 @@ TEST(EditorLanguageTest, EveryShippedLanguageDressesTheWholeWindow) {
         // The caption is the program's path, a value.
         const testing_support::LanguageWalk walk(context.languagePath, {"FrmEditor"});
         EXPECT_EQ(walk.Unkeyed(e), std::vector<std::string>{});
-        const std::string png = "/tmp/h16_editor_" + std::string(c.file).substr(8, 2) + ".png";
+        const std::string png = "/tmp/h16_editor_" + platform::LanguageOfFile(c.file) + ".png";
         main.grab().save(QString::fromStdString(png));
     }
     platform::SetMessageHandler(previous);

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(FrmParametrosTest, OffersTheInstallationsWorkFolderTheToolsFolderAndTheLanguageSet) {
     const std::pair<const char*, int> cases[] = {
-        {"Tvisual_ES.LNG", 0}, {"Tvisual_FR.LNG", 1}, {"Tvisual_EN.LNG", 2}, {"tvisual_en.lng", -1}, {"", -1}};
+        {"TAVOvisualSp.LNG", 0}, {"TAVOvisualFr.LNG", 1}, {"TAVOvisualEn.LNG", 2}, {"tvisual_en.lng", -1}, {"", -1}};
     for (const auto& [language, option] : cases) {
         ini_.LanguageFile = language;
         FrmParametros dialog(Context());
@@ -91,13 +91,13 @@ TEST_F(FrmParametrosTest, AFirstRunSaveWritesTheIniCopiesTheToolsLanguageAndStay
     EXPECT_EQ(messages_, std::vector<std::string>{});
     const std::string work = dir_.string() + "/Prg/";
     EXPECT_EQ(Ini(), "[PATHTSETUPTSENDTCOMP]\r\n/opt/tavo/PC_TOOLS/\r\n[PATHPROGRAMS]\r\n" + work +
-                         "\r\n[IDIOMA]\r\nTvisual_FR.LNG\r\n");
+                         "\r\n[IDIOMA]\r\nTAVOvisualFr.LNG\r\n");
     std::string copied;
     ASSERT_TRUE(platform::ReadWholeFile((dir_ / "PC_TOOLS" / "default.lng").string(), copied, 100));
     EXPECT_EQ(copied, "frances.lng");
     EXPECT_EQ(ini_.ToolsPath, "/opt/tavo/PC_TOOLS/");
     EXPECT_EQ(ini_.ProgramsPath, work);
-    EXPECT_EQ(ini_.LanguageFile, "Tvisual_FR.LNG");
+    EXPECT_EQ(ini_.LanguageFile, "TAVOvisualFr.LNG");
     EXPECT_FALSE(ini_.LanguageSet);
     EXPECT_TRUE(dialog.isVisible()) << "a first run keeps the dialog open";
     dialog.bCancelar->click();
@@ -106,8 +106,8 @@ TEST_F(FrmParametrosTest, AFirstRunSaveWritesTheIniCopiesTheToolsLanguageAndStay
 
 TEST_F(FrmParametrosTest, WithALanguageSetASaveClosesTheDialog) {
     ini_.LanguageSet = true;
-    ini_.LanguageFile = "Tvisual_ES.LNG";
-    FrmParametros dialog(Context(testing_support::ShippedLanguage("Tvisual_ES.LNG")));
+    ini_.LanguageFile = "TAVOvisualSp.LNG";
+    FrmParametros dialog(Context(testing_support::ShippedLanguage("TAVOvisualSp.LNG")));
     dialog.show();
     dialog.SelectLanguage(kNoLanguageOption);
     dialog.TIdioma->setText("Propio.LNG");
@@ -146,9 +146,9 @@ TEST_P(FrmParametrosLook, TextsComeFromTheLanguageFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, FrmParametrosLook,
-                         ::testing::Values(std::make_pair("Tvisual_ES.LNG", "Par\xC3\xA1metros"),
-                                           std::make_pair("Tvisual_EN.LNG", "Settings"),
-                                           std::make_pair("Tvisual_FR.LNG", "Param\xC3\xA8tres")),
+                         ::testing::Values(std::make_pair("TAVOvisualSp.LNG", "Par\xC3\xA1metros"),
+                                           std::make_pair("TAVOvisualEn.LNG", "Settings"),
+                                           std::make_pair("TAVOvisualFr.LNG", "Param\xC3\xA8tres")),
                          [](const auto& info) { return testing_support::LanguageCaseName(info.param.first); });
 
 }  // namespace
