@@ -230,7 +230,7 @@ void LinkEngine::ProximTelegrama() {
             }
             lists_.ReturnToCyclic();
             if (!SkipNotMonitored()) {
-                RestartReplyTimer();
+                IdleWithNothingMonitored();
                 return;
             }
             Send(Target::Cyclic);
@@ -238,7 +238,7 @@ void LinkEngine::ProximTelegrama() {
         }
     }
     if (!SkipNotMonitored()) {
-        RestartReplyTimer();
+        IdleWithNothingMonitored();
         return;
     }
     if (lists_.AdvanceCyclic) {
@@ -246,11 +246,23 @@ void LinkEngine::ProximTelegrama() {
     } else if (++retryCount_ >= numReintents_) {
         GiveUpCyclic();
         if (!SkipNotMonitored()) {
-            RestartReplyTimer();
+            IdleWithNothingMonitored();
             return;
         }
     }
     Send(Target::Cyclic);
+}
+
+void LinkEngine::IdleWithNothingMonitored() {
+    // Queued commands normally go out behind the next reply; with no window
+    // polled no reply ever comes, and a reset or erase would wait for ever.
+    if (lists_.QueuePending()) {
+        if (lists_.QueueIndex < 1 || lists_.QueueIndex > lists_.LastQueueIndex()) lists_.QueueIndex = 1;
+        lists_.Mode = PollMode::OneScan;
+        Send(Target::Queue);
+        return;
+    }
+    RestartReplyTimer();
 }
 
 void LinkEngine::GiveUpCyclic() {

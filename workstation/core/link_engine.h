@@ -142,6 +142,9 @@ private:
     void FinishBadReply();
     void SendAfterReply();
     bool SkipNotMonitored();
+    // No cyclic entry to send: serve the one-shot queue, or wait a reply
+    // time-out.
+    void IdleWithNothingMonitored();
     void GiveUpCyclic();
     void Send(Target target);
     bool WriteTelegram(const std::string& telegram);

@@ -151,6 +151,25 @@ TEST_F(LinkTest, SendsNothingWhileNoEntryIsMonitored) {
     EXPECT_TRUE(EventLogHas(Label("LblAgotoTiempo")));
 }
 
+TEST_F(LinkTest, QueuedCommandsGoOutWhenNoWindowIsPolled) {
+    // No reply comes to send them behind: they go at the next time-out, an
+    // answered one and a reset alike, and then the line is quiet again.
+    engine->Lists().AppendCyclic(Entry(kA, "W1", {}, true));
+    engine->Load(nullptr);
+    const std::string erase = protocol::AddChecksum("/059102");
+    const std::string reset = protocol::AddChecksum("/0511FF");
+    engine->Lists().AppendOneShot(Entry(erase, "", "BorraRAME2PBD-05"));
+    engine->Lists().AppendOneShot(Entry(reset, "", "Reset del TAVO amb número de perifèric 05"));
+    ASSERT_TRUE(WaitForTelegrams(2));
+    RunEventsFor(3 * kTimeoutMs);
+    EXPECT_EQ(Received(), (std::vector<std::string>{erase, reset}));
+    EXPECT_FALSE(engine->Lists().QueuePending());
+    EXPECT_EQ(engine->Lists().Mode, PollMode::Fixes);
+    int resets = 0;
+    sim.WithController(5, [&](simulator::Controller& c) { resets = c.Resets(); });
+    EXPECT_EQ(resets, 1);
+}
+
 TEST_F(LinkTest, RepeatedInvalidRepliesLeadToAnIdentityQueryThatStopsMonitoring) {
     simulator::Faults faults;
     faults.badChecksum = true;
