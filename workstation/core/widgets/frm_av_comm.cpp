@@ -136,17 +136,22 @@ bool FrmAvComm::ReadBoxes(RetryValues& out) {
     return false;
 }
 
-void FrmAvComm::bAceptar_Click() {
+bool FrmAvComm::ApplyBoxes(bool asDefaults) {
     RetryValues values;
-    if (!ReadBoxes(values)) return;
+    if (!ReadBoxes(values)) return false;
     LinkRetrySettings retry = engine_.Retry();
-    retry.NumReintents = values.NumReintents;
-    retry.TimeReintents = values.TimeReintents;
-    retry.TimeoutLlamada = values.TimeoutLlamada;
+    (asDefaults ? retry.DefNumReintents : retry.NumReintents) = values.NumReintents;
+    (asDefaults ? retry.DefTimeReintents : retry.TimeReintents) = values.TimeReintents;
+    (asDefaults ? retry.DefTimeoutLlamada : retry.TimeoutLlamada) = values.TimeoutLlamada;
     engine_.SetRetry(retry);
-    const platform::Result stored = StoreRetryValues(store_, values);
+    const platform::Result stored =
+        asDefaults ? StoreRetryDefaults(store_, values) : StoreRetryValues(store_, values);
     if (!stored) platform::ShowMessage(stored.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
-    accept();
+    return true;
+}
+
+void FrmAvComm::bAceptar_Click() {
+    if (ApplyBoxes(false)) accept();
 }
 
 void FrmAvComm::bDefecto_Click() {
@@ -154,16 +159,6 @@ void FrmAvComm::bDefecto_Click() {
     SetBoxes(retry.DefNumReintents, retry.DefTimeReintents, retry.DefTimeoutLlamada);
 }
 
-void FrmAvComm::bSaveDef_Click() {
-    RetryValues values;
-    if (!ReadBoxes(values)) return;
-    LinkRetrySettings retry = engine_.Retry();
-    retry.DefNumReintents = values.NumReintents;
-    retry.DefTimeReintents = values.TimeReintents;
-    retry.DefTimeoutLlamada = values.TimeoutLlamada;
-    engine_.SetRetry(retry);
-    const platform::Result stored = StoreRetryDefaults(store_, values);
-    if (!stored) platform::ShowMessage(stored.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
-}
+void FrmAvComm::bSaveDef_Click() { ApplyBoxes(true); }
 
 }  // namespace tavo::core

@@ -57,6 +57,9 @@ private:
     // The three boxes as checked numbers; false (with a message naming the
     // box and its range) when one is empty or out of range.
     bool ReadBoxes(RetryValues& out);
+    // The boxes into the running link and the settings, as the values in use
+    // or as the defaults; false when a box holds no valid value.
+    bool ApplyBoxes(bool asDefaults);
     void bAceptar_Click();
     void bDefecto_Click();
     void bSaveDef_Click();
