@@ -318,6 +318,10 @@ std::size_t SerialPort::OutQueue() const {
 
 Result SerialPort::Purge(bool receive, bool transmit) {
     if (!IsOpen()) return NotOpen();
+    // What is written to a pseudo-terminal is on the line at once, as a
+    // drained UART's bytes are; flushing its output would take back bytes
+    // the peer has not read yet.
+    if (pty_) transmit = false;
     if (!receive && !transmit) return Result::Ok();
     const int which = receive && transmit ? TCIOFLUSH : (receive ? TCIFLUSH : TCOFLUSH);
     if (::tcflush(fd_, which) != 0) return errno == EIO ? DeviceGone() : Fail(errno, "Cannot purge " + path_);

@@ -147,6 +147,16 @@ TEST_F(SerialPortTest, PurgeDropsWhatWasWaiting) {
     EXPECT_EQ(port_.InQueue(), 0u);
 }
 
+TEST_F(SerialPortTest, PurgeAfterADrainedWriteTakesNothingBackFromTheLine) {
+    // A restart telegram is sent and the line purged at once: on a UART the
+    // drained bytes are out; the pseudo-terminal must not lose them either.
+    ASSERT_TRUE(port_.Write("/0511003D;"));
+    ASSERT_TRUE(port_.Drain());
+    ASSERT_TRUE(port_.Purge(true, true));
+    ASSERT_TRUE(sim_.WaitForLog(1, 2s));
+    EXPECT_EQ(sim_.Log()[0].telegram, "/0511003D;");
+}
+
 // A pseudo-terminal refuses what only a UART has; the port must still work.
 TEST_F(SerialPortTest, UartOnlySettingsAreNoErrorOnAPseudoTerminal) {
     struct Case {
