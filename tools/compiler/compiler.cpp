@@ -7,6 +7,7 @@
 #include "platform/checked_format.h"
 #include "platform/file_name_text.h"
 #include "platform/folders.h"
+#include "platform/local_time.h"
 #include "platform/message_box.h"
 #include "tools/common/language_table.h"
 #include "tools/compiler/ansi_text.h"
@@ -16,13 +17,6 @@
 namespace tavo::compiler {
 
 namespace {
-
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
 
 void ShowWarning(const std::string& text) {
     platform::ShowMessage(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
@@ -45,7 +39,7 @@ bool IsUnlabelledDirective(const SourceLine& line, Directive directive, SplitLin
 
 Compiler::Compiler(CompilerHost& host, const platform::SettingsStore& settings, CompilerOptions options)
     : host_(host), settings_(settings), options_(std::move(options)) {
-    if (!options_.localTime) options_.localTime = LocalNow;
+    if (!options_.localTime) options_.localTime = platform::LocalNow;
     sourcePath_ = options_.sourcePath;
     const std::tm start = options_.localTime();
     startDate_ = FormatTime(Text("EDIT.Formato.Fecha.").c_str(), start);

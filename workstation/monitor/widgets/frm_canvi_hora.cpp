@@ -5,21 +5,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "platform/local_time.h"
 #include "platform/qt_text.h"
 #include "protocol/value_encoding.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 
 namespace tavo::monitor {
-namespace {
-
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
-}  // namespace
 
 QLineEdit* FrmCanviHora::MakeBox(const char* name, const char* caption) {
     auto* box = new QLineEdit(this);
@@ -36,7 +27,7 @@ QLineEdit* FrmCanviHora::MakeBox(const char* name, const char* caption) {
 FrmCanviHora::FrmCanviHora(MonitorHost& host, std::string peripheral, std::array<std::string, 7> reading,
                            QWidget* parent)
     : QDialog(parent), host_(host), peripheral_(std::move(peripheral)), reading_(std::move(reading)),
-      pcClock_(LocalNow) {
+      pcClock_(platform::LocalNow) {
     setObjectName("FrmCanviHora");
     setWindowTitle("Cambio de Fecha/Hora");
     auto* top = new QVBoxLayout(this);

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <ctime>
 
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
@@ -123,12 +122,7 @@ FrmEditor::FrmEditor(MDITAVOvisual& main, QWidget* parent) : QWidget(parent), ma
     if (settings) font_ = ReadEditorFont(*settings);
     ApplyFont();
     modified_ = false;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    currentPrgPath_ = GeneratedProgramPath(DefaultProgramsFolder(), local);
-    SetCaption(currentPrgPath_);
-    main_.Field("TNomPRG")->clear();
+    NameGeneratedProgram();
 }
 
 FrmEditor::~FrmEditor() = default;

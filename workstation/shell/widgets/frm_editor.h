@@ -151,6 +151,9 @@ private:
     void LoadSub(const std::string& path);
     QPlainTextEdit* SearchedPane() const;
     std::string DefaultProgramsFolder() const;
+    // A made-up name for a program never opened or saved, in the programs
+    // folder, stamped with the time.
+    void NameGeneratedProgram();
 
     MDITAVOvisual& main_;
     EditorDialogs dialogs_;

@@ -9,10 +9,10 @@
 #include <QPrinter>
 #include <QTextBlock>
 #include <cerrno>
-#include <ctime>
 #include <filesystem>
 
 #include "platform/folders.h"
+#include "platform/local_time.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "workstation/shell/declaration_scanner.h"
@@ -33,15 +33,16 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-void FrmEditor::BNouPRG_Click() {
-    if (!AskToKeepChanges()) return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    currentPrgPath_ = GeneratedProgramPath(DefaultProgramsFolder(), local);
+void FrmEditor::NameGeneratedProgram() {
+    currentPrgPath_ = GeneratedProgramPath(DefaultProgramsFolder(), platform::LocalNow());
     generatedName_ = true;
     SetCaption(currentPrgPath_);
     main_.Field("TNomPRG")->clear();
+}
+
+void FrmEditor::BNouPRG_Click() {
+    if (!AskToKeepChanges()) return;
+    NameGeneratedProgram();
     modified_ = false;
     rtprg_->clear();
     ShowLine();

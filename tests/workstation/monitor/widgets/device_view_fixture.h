@@ -19,6 +19,13 @@
 
 namespace tavo::testing_support {
 
+// One window set, "Prueba", with one polled window: integers 0-3 of the
+// TAVO36 at peripheral 01.
+inline const char* const kOneWindowSet =
+    "[Prueba]\r\n"
+    "36|P01|T0|L0|H3000|W3600|REG_INTEGERS-0-3|S|Enteros|PRG-/|E2P-N|/|N\r\n"
+    "\r\n";
+
 class DeviceViewTest : public ::testing::Test {
 protected:
     explicit DeviceViewTest(std::string sets, std::string language = "TAVOvisualSp.LNG")

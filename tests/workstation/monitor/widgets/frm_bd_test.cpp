@@ -17,17 +17,13 @@ namespace {
 
 using testing_support::WaitUntil;
 
-// One polled window on the TAVO36 at peripheral 01, whose data files take
-// 4-digit addresses; the simulator's demo file 0 holds 3 records of 2I, 4F
-// and 10S.
-const char* const kSets =
-    "[Prueba]\r\n"
-    "36|P01|T0|L0|H3000|W3600|REG_INTEGERS-0-3|S|Enteros|PRG-/|E2P-N|/|N\r\n"
-    "\r\n";
-
+// The one polled window is on the TAVO36 at peripheral 01, whose data files
+// take 4-digit addresses; the simulator's demo file 0 holds 3 records of 2I,
+// 4F and 10S.
 class FrmBDTest : public testing_support::DeviceViewTest {
 protected:
-    explicit FrmBDTest(std::string language = "TAVOvisualSp.LNG") : DeviceViewTest(kSets, std::move(language)) {}
+    explicit FrmBDTest(std::string language = "TAVOvisualSp.LNG")
+        : DeviceViewTest(testing_support::kOneWindowSet, std::move(language)) {}
 
     FrmBD* Open() {
         main_->Trigger("MGuardarBD");

@@ -13,14 +13,9 @@ namespace {
 
 using testing_support::WaitUntil;
 
-const char* const kSets =
-    "[Prueba]\r\n"
-    "36|P01|T0|L0|H3000|W3600|REG_INTEGERS-0-3|S|Enteros|PRG-/|E2P-N|/|N\r\n"
-    "\r\n";
-
 class FrmCanviHoraTest : public testing_support::DeviceViewTest {
 protected:
-    FrmCanviHoraTest() : DeviceViewTest(kSets) {}
+    FrmCanviHoraTest() : DeviceViewTest(testing_support::kOneWindowSet) {}
     void SetUp() override {
         DeviceViewTest::SetUp();
         // The controller's clock stands still, so its fields can be compared.
