@@ -1,10 +1,12 @@
 #include "tools/common/language_table.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/file_name_text.h"
 #include "platform/folders.h"
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
@@ -16,6 +18,10 @@ namespace {
 constexpr std::string_view kArrow = "->";
 constexpr const char* kLanguageFileMissing =
     "Error de configuraci\xF3n\nFichero de idioma no encontrado";
+// No language is loaded yet to say this in, so it is said as the missing
+// file is.
+constexpr const char* kLanguageFileTooBig =
+    "Error de configuraci\xF3n\nFichero de idioma demasiado grande:\n";
 
 // Every line of the loaded file, in file order; lines without an arrow are
 // kept too, they simply never match.
@@ -46,27 +52,42 @@ std::vector<std::string> CandidatePaths(const std::string& fileName) {
     return paths;
 }
 
+// Reads `path` whole into the table; on failure the table is left as it was.
+platform::Result ReadLanguageFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return platform::Result::Fail("Cannot read", ENOENT, path);
+    std::string bytes;
+    if (platform::Result read = platform::ReadWholeFile(path, bytes, platform::kDefinitionFileLimit); !read) {
+        return read;
+    }
+    // Read whole before the table changes, so a file that fails half-way
+    // never leaves a table with half its texts.
+    LanguageTable() = platform::SplitLines(bytes);
+    return platform::Result::Ok();
+}
+
 }  // namespace
 
 bool LoadLanguageFile(const std::string& fileName) {
     for (const std::string& path : CandidatePaths(fileName)) {
-        if (LoadLanguageFileFromPath(path)) return true;
+        const platform::Result read = ReadLanguageFile(path);
+        if (read) return true;
+        // The first file found is the tool's language file: one too large to
+        // be one is a fault to mend, not a reason to take another from PATH.
+        if (read.errorNumber == EFBIG) {
+            std::error_code error;
+            const std::string shown = std::filesystem::absolute(path, error).lexically_normal().string();
+            platform::ShowMessage(kLanguageFileTooBig + platform::FileNameText(shown), {}, platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Exclamation);
+            return false;
+        }
     }
     platform::ShowMessage(kLanguageFileMissing, {}, platform::MsgButtons::Ok,
                           platform::MsgIcon::Exclamation);
     return false;
 }
 
-bool LoadLanguageFileFromPath(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes, platform::kDefinitionFileLimit)) return false;
-    // Read whole before the table changes, so a file that fails half-way
-    // never leaves a table with half its texts.
-    LanguageTable() = platform::SplitLines(bytes);
-    return true;
-}
+bool LoadLanguageFileFromPath(const std::string& path) { return static_cast<bool>(ReadLanguageFile(path)); }
 
 bool FreeLanguageFile() {
     LanguageTable().clear();

@@ -9,12 +9,13 @@
 namespace tavo::tools {
 
 // Finds `fileName` beside the program, else in the current folder, else in
-// each folder of PATH, and loads it. When it is found nowhere, says so in a
-// warning box and returns false; the table is left as it was.
+// each folder of PATH, and loads it. When it is found nowhere, or the first
+// file found is too large to be a language file, says so in a warning box
+// and returns false; the table is left as it was.
 bool LoadLanguageFile(const std::string& fileName);
 
 // Loads exactly `path`, replacing the table. False without a message when
-// the file cannot be read; the table is then left as it was.
+// the file cannot be read or is too large; the table is then left as it was.
 bool LoadLanguageFileFromPath(const std::string& path);
 
 // Empties the table. Always true.

@@ -1,6 +1,7 @@
 #include "tools/compiler/compiler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/atomic_file.h"
@@ -20,6 +21,12 @@ namespace {
 
 void ShowWarning(const std::string& text) {
     platform::ShowMessage(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+}
+
+// The message of a source or include file that could not be read: one too
+// large to be a program says so, anything else is not found.
+const char* ReadFailureKey(const platform::Result& read) {
+    return read.errorNumber == EFBIG ? "CTCompDlg.MensError.FILE_TOO_BIG." : "CTCompDlg.MensError.FILE_NOT_FOUND.";
 }
 
 void RemoveRegularFile(const std::string& path) {
@@ -137,10 +144,9 @@ std::optional<Phase> Compiler::OnOpenSource() {
 
     const std::string fileName(FileNameOf(sourcePath_));
     std::string bytes;
-    if (!platform::ReadWholeFile(sourcePath_, bytes, platform::kSourceFileLimit)) {
+    if (const platform::Result read = platform::ReadWholeFile(sourcePath_, bytes, platform::kSourceFileLimit); !read) {
         return CancelWithMessage(
-            platform::FormatChecked(Text("CTCompDlg.MensError.FILE_NOT_FOUND."), {platform::FileNameText(fileName)}),
-            true);
+            platform::FormatChecked(Text(ReadFailureKey(read)), {platform::FileNameText(fileName)}), true);
     }
     fileNames_.assign(1, fileName);
     sourceLines_.clear();
@@ -202,9 +208,8 @@ std::optional<Phase> Compiler::OnExpandIncludes() {
             }
         }
         std::string bytes;
-        if (!platform::ReadWholeFile(path, bytes, platform::kSourceFileLimit)) {
-            const std::string text = platform::FormatChecked(Text("CTCompDlg.MensError.FILE_NOT_FOUND."),
-                                                             {split.operand1});
+        if (const platform::Result read = platform::ReadWholeFile(path, bytes, platform::kSourceFileLimit); !read) {
+            const std::string text = platform::FormatChecked(Text(ReadFailureKey(read)), {split.operand1});
             ShowWarning(text);
             Log(Position(line) + Text("EDIT.Error28.") + "\r\n");
             Log(text + "\r\n");

@@ -100,8 +100,9 @@ private:
     std::optional<std::int32_t> EvaluateOperand(std::string_view text) const;
     std::optional<float> EvaluateFloatOperand(std::string_view text) const;
     void ReportError(const char* key, const SourceLine& line);
+    void ReportErrorText(const std::string& text, const SourceLine& line);
     void ReportWarning(const char* key, const SourceLine& line);
-    void ReportCompileError(const char* key, const SourceLine& line);
+    void ReportCompileError(const std::string& text, const SourceLine& line);
     void EmitListingLine(const SourceLine& line);
     void EmitRecord(int slot, unsigned word1, unsigned word2, const SourceLine& line);
     void EmitAddressRecord();

@@ -16,9 +16,9 @@ namespace tavo::compiler {
 
 namespace {
 
-// A page's worth of blank lines is the most a SPC can sensibly ask for; a
-// larger count is a typing error, not a request for millions of lines.
-constexpr std::int32_t kMaxSpcLines = 56;
+// A SPC may space a listing over many pages, but a count beyond this is a
+// typing error, not a request for millions of empty lines.
+constexpr std::int32_t kMaxSpcLines = 9999;
 
 // The record and listing fields, written by hand: they are formatted for
 // every line of the program, and the general formatter costs more than the
@@ -124,10 +124,15 @@ void Compiler::GenerateLine(const std::string& word, const SplitLine& split, con
         }
         case Directive::Page: return listing_.StartPage();
         case Directive::Spc: {
-            const std::int32_t count = ReadLeadingDecimal(split.operand1);
-            if (split.operand1.empty() || count > kMaxSpcLines) {
+            if (split.operand1.empty()) {
                 EmitListingLine(line);
                 return ReportError("EDIT.Error05.", line);
+            }
+            const std::int32_t count = ReadLeadingDecimal(split.operand1);
+            if (count > kMaxSpcLines) {
+                EmitListingLine(line);
+                return ReportErrorText(
+                    platform::FormatChecked(Text("EDIT.Error05.SPC."), {std::int64_t{kMaxSpcLines}}), line);
             }
             for (std::int32_t i = 0; i < count; ++i) listing_.AppendCounted({});
             return;
@@ -286,21 +291,22 @@ std::optional<float> Compiler::EvaluateFloatOperand(std::string_view text) const
     if (const std::optional<float> number = ReadLeadingFloat(text)) return number;
     const SymbolEntry* symbol = symbols_.Find(text);
     if (!symbol || symbol->undefined || symbol->duplicate) return std::nullopt;
-    return ReadLeadingFloat(symbol->value);
+    return ReadFloatValueText(symbol->value);
 }
 
-void Compiler::ReportError(const char* key, const SourceLine& line) {
-    ReportCompileError(key, line);
+void Compiler::ReportError(const char* key, const SourceLine& line) { ReportErrorText(Text(key), line); }
+
+void Compiler::ReportErrorText(const std::string& text, const SourceLine& line) {
+    ReportCompileError(text, line);
     ++errorCount_;
 }
 
 void Compiler::ReportWarning(const char* key, const SourceLine& line) {
-    ReportCompileError(key, line);
+    ReportCompileError(Text(key), line);
     ++warningCount_;
 }
 
-void Compiler::ReportCompileError(const char* key, const SourceLine& line) {
-    const std::string& text = Text(key);
+void Compiler::ReportCompileError(const std::string& text, const SourceLine& line) {
     Log(std::string(line.text) + "\r\n" + Position(line) + text + "\r\n\r\n");
     listing_.Append("**********", text);
     listing_.CountLine();

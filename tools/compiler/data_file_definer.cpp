@@ -21,18 +21,23 @@ struct Field {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A field item is digits followed by exactly one type letter.
+// A field item is a decimal number, which may carry a sign ("+2I") and
+// blanks before its type letter ("2 I"), then exactly one type letter. A
+// negative number is no field; an item without digits is none either.
 bool ParseFieldItem(std::string_view item, Field& field) {
     if (item.size() < 2) return false;
     const std::size_t letter = kFieldLetters.find(item.back());
     if (letter == std::string_view::npos) return false;
-    const std::string_view digits = item.substr(0, item.size() - 1);
+    const std::string_view number = TrimBlanks(item.substr(0, item.size() - 1));
+    std::string_view digits = number;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty()) return false;
     for (char c : digits) {
         if (!IsDigit(c)) return false;
     }
     field.type = static_cast<int>(letter);
-    field.number = ReadLeadingDecimal(digits);
-    return true;
+    field.number = ReadLeadingDecimal(number);
+    return field.number >= 0;
 }
 
 // Removes leading blanks from `rest` and takes the item up to the next ",";

@@ -40,30 +40,10 @@ bool Fits32(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
-}  // namespace
+// What the start of a text holds as a single-precision number.
+enum class FloatScan { Number, NoDigits, Beyond };
 
-std::int32_t ReadLeadingDecimal(std::string_view text) {
-    const std::int64_t value = LeadingDecimal64(TrimLeadingBlanks(text));
-    if (Fits32(value)) return static_cast<std::int32_t>(value);
-    return value < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
-}
-
-std::optional<std::int32_t> ReadOperandNumber(std::string_view text) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    if (std::to_string(value) != text) return std::nullopt;
-    return value;
-}
-
-std::optional<std::int32_t> ReadValueText(std::string_view text) {
-    const std::int64_t value = LeadingDecimal64(TrimLeadingBlanks(text));
-    if (!Fits32(value)) return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-std::optional<float> ReadLeadingFloat(std::string_view text) {
+FloatScan ScanLeadingFloat(std::string_view text, float& result) {
     text = TrimLeadingBlanks(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
@@ -76,7 +56,7 @@ std::optional<float> ReadLeadingFloat(std::string_view text) {
         i = SkipDigits(text, fraction);
         mantissaDigits += i - fraction;
     }
-    if (mantissaDigits == 0) return std::nullopt;
+    if (mantissaDigits == 0) return FloatScan::NoDigits;
     bool negativeExponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t exponent = i + 1;
@@ -101,12 +81,61 @@ std::optional<float> ReadLeadingFloat(std::string_view text) {
         const std::errc wideEc =
             std::from_chars(number.data(), number.data() + number.size(), wide, std::chars_format::general).ec;
         const bool tiny = wideEc == std::errc() ? std::fabs(wide) < 1.0 : negativeExponent;
-        if (!tiny) return std::nullopt;
+        if (!tiny) return FloatScan::Beyond;
         value = 0.0f;
     } else if (ec != std::errc() || !std::isfinite(value)) {
-        return std::nullopt;
+        return FloatScan::Beyond;
     }
-    return negative ? -value : value;
+    result = negative ? -value : value;
+    return FloatScan::Number;
+}
+
+// The words the library reader takes for an infinity or NaN ("inf",
+// "-Infinity", "nan(1)"), none of them a value a controller computes with.
+bool NamesInfinityOrNan(std::string_view text) {
+    text = TrimLeadingBlanks(text);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    const std::string start = ToUpperAnsi(text.substr(0, 3));
+    return start == "INF" || start == "NAN";
+}
+
+}  // namespace
+
+std::int32_t ReadLeadingDecimal(std::string_view text) {
+    const std::int64_t value = LeadingDecimal64(TrimLeadingBlanks(text));
+    if (Fits32(value)) return static_cast<std::int32_t>(value);
+    return value < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+}
+
+std::optional<std::int32_t> ReadOperandNumber(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if (std::to_string(value) != text) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> ReadValueText(std::string_view text) {
+    const std::int64_t value = LeadingDecimal64(TrimLeadingBlanks(text));
+    if (!Fits32(value)) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<float> ReadLeadingFloat(std::string_view text) {
+    float value = 0.0f;
+    if (ScanLeadingFloat(text, value) != FloatScan::Number) return std::nullopt;
+    return value;
+}
+
+std::optional<float> ReadFloatValueText(std::string_view text) {
+    float value = 0.0f;
+    switch (ScanLeadingFloat(text, value)) {
+        case FloatScan::Number: return value;
+        case FloatScan::NoDigits: return NamesInfinityOrNan(text) ? std::nullopt : std::optional<float>(0.0f);
+        case FloatScan::Beyond: break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace tavo::compiler

@@ -31,4 +31,10 @@ std::optional<std::int32_t> ReadValueText(std::string_view text);
 // compute with. A value too small to hold becomes zero.
 std::optional<float> ReadLeadingFloat(std::string_view text);
 
+// A symbol's value text used as a float operand: read as ReadLeadingFloat
+// does, and, as for an integer value text, a text without digits is 0
+// ("ABC", ""). Infinities, NaN and a value beyond the single-precision range
+// stay no number.
+std::optional<float> ReadFloatValueText(std::string_view text);
+
 }  // namespace tavo::compiler

@@ -176,5 +176,37 @@ TEST_F(LanguageTableTest, MissingFileWarnsAndLeavesTableEmpty) {
     EXPECT_EQ(LookupText("K."), "");
 }
 
+// Every tool looks its language file up here: one too large to be a
+// language file is named, not taken as missing, and no other copy further
+// along the search is taken in its place.
+TEST_F(LanguageTableTest, TooLargeFileIsNamedAndNoOtherCopyIsTaken) {
+    const std::string name = UniqueName("Tbig");
+    fs::create_directories(dir_ / "cwd");
+    fs::create_directories(dir_ / "path");
+    // Sparse: the size is what counts, and it is never read.
+    WriteBytes(dir_ / "cwd" / name, "K.->grande\r\n");
+    fs::resize_file(dir_ / "cwd" / name, platform::kDefinitionFileLimit + 1);
+    WriteBytes(dir_ / "path" / name, "K.->de PATH\r\n");
+    ::setenv("PATH", (dir_ / "path").string().c_str(), 1);
+    fs::current_path(dir_ / "cwd");
+    WriteBytes(dir_ / "t.lng", "K.->antes\r\n");
+    ASSERT_TRUE(LoadLanguageFileFromPath((dir_ / "t.lng").string()));
+
+    EXPECT_FALSE(LoadLanguageFileFromPath(name));
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(LoadLanguageFile(name));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Error de configuraci\xF3n\nFichero de idioma demasiado grande:\n" +
+                                     (dir_ / "cwd" / name).string());
+    EXPECT_EQ(messages_[0].icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(LookupText("K."), "antes");
+
+    // At the limit itself the file is a language file.
+    fs::resize_file(dir_ / "cwd" / name, platform::kDefinitionFileLimit);
+    EXPECT_TRUE(LoadLanguageFile(name));
+    EXPECT_EQ(LookupText("K."), "grande");
+    EXPECT_EQ(messages_.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tavo::tools

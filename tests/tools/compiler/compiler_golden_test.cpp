@@ -65,7 +65,7 @@ TEST_P(GoldenCompile, GivesTheExpectedObjectListingAndLog) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenCompile,
                          ::testing::Values(GoldenCase{"program", true}, GoldenCase{"errors", false},
-                                           GoldenCase{"extended", true}),
+                                           GoldenCase{"extended", true}, GoldenCase{"spacing", true}),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.folder; });
 
 }  // namespace

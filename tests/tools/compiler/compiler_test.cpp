@@ -94,9 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {" TAVO TST1", " LDF 1.5abc", " LDF \"  2.5\"", "F EQU 2.5x", " LDF F", " END"},
                     {},
                     {"TAVO-T1", "313FC00000", "3140200000", "3140200000", "9800000000"}},
-        ProgramCase{"FloatSymbolWithoutNumberOrBeyondTheRangeIsRefused",
-                    {" TAVO TST1", "G EQU", " LDF G", "W EQU WORD", " LDF W", " LDF 1e39", " LDF inf", " END"},
-                    {"Error 05", "Error 05", "Error 05", "Error 05"}, {}},
+        // As for an integer, a value text without digits is 0.
+        ProgramCase{"FloatSymbolWithoutDigitsIsZero",
+                    {" TAVO TST1", "TEXTO EQU ABC", "W EQU -WORD", " LDF TEXTO", " LDF W", " END"},
+                    {},
+                    {"TAVO-T1", "3100000000", "3100000000", "9800000000"}},
+        ProgramCase{"FloatSymbolUndefinedInfiniteNanOrBeyondTheRangeIsRefused",
+                    {" TAVO TST1", "G EQU", " LDF G", "I EQU -Infinity", " LDF I", "N EQU nan", " LDF N",
+                     "B EQU 1e39", " LDF B", " LDF 1e39", " LDF inf", " LDF ABC", " END"},
+                    {"Error 05", "Error 05", "Error 05", "Error 05", "Error 05", "Error 05", "Error 05"}, {}},
+        // Many pages of empty listing lines are asked for, not a code.
+        ProgramCase{"SpcOverAPageIsListedNotRefused",
+                    {" TAVO TST1", " SPC 57", " SPC 60", " LD 1", " SPC 9999", " SPC -3", " SPC ABC", " END"},
+                    {},
+                    {"TAVO-T1", "0100010000", "9800000000"}},
+        ProgramCase{"SpcBeyondAnyListingIsRefused",
+                    {" TAVO TST1", " SPC 10000", " SPC 99999999999", " SPC", " END"},
+                    {"Error 05", "Error 05", "Error 05"}, {}},
+        // A field's number may carry a sign and blanks before its letter.
+        ProgramCase{"FieldItemsWithASignOrABlankBeforeTheLetter",
+                    {" TAVO TST1", " FILE 1, LEN=2, +2I, 3S", " FILE 2, LEN=2, 2 I", " FILE 3,LEN=1,  4R,5\tS",
+                     " END"},
+                    {},
+                    {"TAVO-T1", "9800000000", "01000000050002010200", "02000A00020002010102",
+                     "03000E00060001010203", "000201", "000303", "000201", "000400", "000503"}},
         ProgramCase{"NoRoomForTheEndInstruction", {" TAVO TST0", " LD 1", " LD 2", " LD 3"}, {"Error 20"}, {}},
         ProgramCase{"ProgramLongerThanTheModelAllows", {" TAVO TST0", " LD 1", " LD 2", " LD 3", " LD 4"},
                     {"Error 09"}, {}},
@@ -274,14 +295,39 @@ TEST_F(CompilerTest, AModelDefinitionTheSettingsNameWithAnAccentIsFound) {
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(CompilerTest, IncludeLargerThanAnyProgramIsRefusedUnread) {
+// Sparse files: the size is what counts, and they are never read.
+TEST_F(CompilerTest, SourceOrIncludeLargerThanAnyProgramIsSaidToBeTooLarge) {
+    const struct {
+        const char* source;
+        const char* message;
+        const char* logLines;
+    } cases[] = {
+        {"huge.prg", "File huge.prg is too large", "Opening file WORK/huge.prg\r\nFile huge.prg is too large\r\n"},
+        {"main.prg", "File huge.inc is too large",
+         "main.prg(2) : Error 28: the included file cannot be opened\r\nFile huge.inc is too large\r\n"},
+    };
     WriteSource("main.prg", {" TAVO TST1", " INCLUDE huge.inc", " END"});
-    // Sparse: the size is what counts, and it is never read.
-    WriteBytes(scratch_ / "huge.inc", " LD 1\r\n");
-    fs::resize_file(scratch_ / "huge.inc", platform::kSourceFileLimit + 1);
-    Compile("main.prg");
-    EXPECT_FALSE(host_.succeeded);
-    EXPECT_NE(std::string::npos, host_.log.find("main.prg(2) : Error 28")) << host_.log;
+    for (const char* huge : {"huge.prg", "huge.inc"}) {
+        WriteBytes(scratch_ / huge, " LD 1\r\n");
+        fs::resize_file(scratch_ / huge, platform::kSourceFileLimit + 1);
+    }
+    for (const auto& c : cases) {
+        host_ = ScriptedHost();
+        messages_.clear();
+        Compile(c.source);
+        EXPECT_TRUE(host_.ended) << c.source;
+        EXPECT_FALSE(host_.succeeded) << c.source;
+        ASSERT_EQ(1u, messages_.size()) << c.source;
+        EXPECT_EQ(c.message, messages_[0].text);
+        std::string log = host_.log;
+        const std::string folder = scratch_.string() + "/";
+        if (const std::size_t at = log.find(folder); at != std::string::npos) log.replace(at, folder.size(), "WORK/");
+        EXPECT_NE(std::string::npos, log.find(c.logLines)) << log;
+        EXPECT_TRUE(log.ends_with("Compile cancelled\r\n")) << log;
+        compiler_.reset();
+        fs::path object = scratch_ / c.source;
+        EXPECT_FALSE(fs::exists(object.replace_extension(".obj"))) << c.source;
+    }
 }
 
 TEST_F(CompilerTest, ObjectFileOfAFailedCompileIsRemovedWhenTheCompilerCloses) {

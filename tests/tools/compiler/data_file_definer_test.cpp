@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{" FILE 1,LEN=1,8I,9I", {"EDIT.Error14.", "EDIT.Error14."}},
                       FaultCase{" FILE 1,LEN=1,I,2Q,2,xI,1R", {"EDIT.Error14.", "EDIT.Error14.", "EDIT.Error14.",
                                                                "EDIT.Error14."}},
+                      // A sign and blanks before the letter are read; a negative number, a
+                      // sign without digits and other text between number and letter are not.
+                      FaultCase{" FILE 1,LEN=1,-2I,+I,+ 4R,2XI,2I ,1R", {"EDIT.Error14.", "EDIT.Error14.",
+                                                                         "EDIT.Error14.", "EDIT.Error14.",
+                                                                         "EDIT.Error14."}},
                       FaultCase{" FILE 1,LEN=65535,29S,29S,29S", {"EDIT.Error17."}}));
 
 TEST(DataFileDefiner, FieldAtItsLimitStaysWithTheLimitAsNumber) {

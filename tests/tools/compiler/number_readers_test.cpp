@@ -63,39 +63,61 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FloatCase {
     const char* text;
-    bool ok;
-    std::uint32_t bits;  // IEEE single precision, worked out by hand
+    bool operandNumber;  // as an operand written in the program
+    std::uint32_t operandBits;  // IEEE single precision, worked out by hand
+    bool valueNumber;  // as a symbol's value text
+    std::uint32_t valueBits;
 };
 
-class ReadLeadingFloatCases : public ::testing::TestWithParam<FloatCase> {};
-
-TEST_P(ReadLeadingFloatCases, ReadsTheDecimalNumberAtTheStart) {
-    const FloatCase& c = GetParam();
-    const auto value = ReadLeadingFloat(c.text);
-    ASSERT_EQ(c.ok, value.has_value()) << c.text;
-    if (!value) return;
+std::uint32_t Bits(float value) {
     std::uint32_t bits = 0;
-    std::memcpy(&bits, &*value, sizeof bits);
-    EXPECT_EQ(c.bits, bits) << c.text;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+class ReadFloatCases : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(ReadFloatCases, OperandsFromTheirStartValueTextsWithoutDigitsAsZero) {
+    const FloatCase& c = GetParam();
+    const auto operand = ReadLeadingFloat(c.text);
+    const auto value = ReadFloatValueText(c.text);
+    ASSERT_EQ(c.operandNumber, operand.has_value()) << c.text;
+    ASSERT_EQ(c.valueNumber, value.has_value()) << c.text;
+    if (operand) {
+        EXPECT_EQ(c.operandBits, Bits(*operand)) << c.text;
+    }
+    if (value) {
+        EXPECT_EQ(c.valueBits, Bits(*value)) << c.text;
+    }
+}
+
+// A row whose text reads the same both ways.
+constexpr FloatCase Same(const char* text, bool number, std::uint32_t bits) {
+    return {text, number, bits, number, bits};
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadLeadingFloatCases,
-    ::testing::Values(FloatCase{"1.5", true, 0x3FC00000}, FloatCase{"-2.25E1", true, 0xC1B40000},
-                      FloatCase{"0.5", true, 0x3F000000}, FloatCase{"+2", true, 0x40000000},
-                      FloatCase{".25", true, 0x3E800000}, FloatCase{"3.", true, 0x40400000},
-                      FloatCase{"1e2", true, 0x42C80000},
+    Texts, ReadFloatCases,
+    ::testing::Values(Same("1.5", true, 0x3FC00000), Same("-2.25E1", true, 0xC1B40000),
+                      Same("0.5", true, 0x3F000000), Same("+2", true, 0x40000000),
+                      Same(".25", true, 0x3E800000), Same("3.", true, 0x40400000),
+                      Same("1e2", true, 0x42C80000),
                       // Whatever follows the number is not looked at.
-                      FloatCase{"1.5abc", true, 0x3FC00000}, FloatCase{"  2.5", true, 0x40200000},
-                      FloatCase{"1.5 ", true, 0x3FC00000}, FloatCase{"1e", true, 0x3F800000},
-                      FloatCase{"2E+x", true, 0x40000000}, FloatCase{"0x10", true, 0x00000000},
-                      FloatCase{"-0", true, 0x80000000},
+                      Same("1.5abc", true, 0x3FC00000), Same("  2.5", true, 0x40200000),
+                      Same("1.5 ", true, 0x3FC00000), Same("1e", true, 0x3F800000),
+                      Same("2E+x", true, 0x40000000), Same("0x10", true, 0x00000000),
+                      Same("-0", true, 0x80000000),
                       // Too small for single precision: zero, keeping the sign.
-                      FloatCase{"1e-50", true, 0x00000000}, FloatCase{"-1e-400", true, 0x80000000},
-                      // No digits at the start, or beyond the range: no number.
-                      FloatCase{"inf", false, 0}, FloatCase{"nan", false, 0}, FloatCase{"-infinity", false, 0},
-                      FloatCase{"abc1.5", false, 0}, FloatCase{".", false, 0}, FloatCase{"", false, 0},
-                      FloatCase{"- 1", false, 0}, FloatCase{"1e39", false, 0}, FloatCase{"-1e400", false, 0}));
+                      Same("1e-50", true, 0x00000000), Same("-1e-400", true, 0x80000000),
+                      // No digits at the start: no operand, but a value text of 0.
+                      FloatCase{"abc1.5", false, 0, true, 0}, FloatCase{".", false, 0, true, 0},
+                      FloatCase{"", false, 0, true, 0}, FloatCase{"- 1", false, 0, true, 0},
+                      FloatCase{"ABC", false, 0, true, 0}, FloatCase{"-ABC", false, 0, true, 0},
+                      FloatCase{"i", false, 0, true, 0}, FloatCase{"NA", false, 0, true, 0},
+                      // Infinities, NaN and values beyond the range are no number either way.
+                      Same("inf", false, 0), Same("nan", false, 0), Same("-infinity", false, 0),
+                      Same(" +INF", false, 0), Same("NaN(1)", false, 0), Same("1e39", false, 0),
+                      Same("-1e400", false, 0)));
 
 }  // namespace
 }  // namespace tavo::compiler

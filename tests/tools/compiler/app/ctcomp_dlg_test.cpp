@@ -212,6 +212,24 @@ TEST_F(CTCompDlgTest, WithoutASourceAndTheFileDialogCancelledEndsCancelled) {
     EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(CTCompDlgTest, ASourceTooLargeToBeAProgramIsSaidToBeSo) {
+    // Sparse: 68 MB on paper, nothing on the disk, and never read.
+    const fs::path source = scratch_.WriteSource("huge.prg", {"        LD      1"});
+    fs::resize_file(source, std::uintmax_t{68} << 20);
+    CTCompDlg& dialog = Open(1, source);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "El fichero huge.prg es demasiado grande");
+    EXPECT_EQ(messages_[0].icon, platform::MsgIcon::Exclamation);
+    const std::string log = Log();
+    EXPECT_NE(log.find("El fichero huge.prg es demasiado grande\nCompilaci\xF3n cancelada\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(workstation_.GetTComp(), ResultFailed);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "huge.obj"));
+    EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "huge.lst"));
+}
+
 TEST_F(CTCompDlgTest, AskedForTheModelTakesATypedNameInAnyCaseAndRefusesAnUnknownOne) {
     bool offered = false;
     WhenModalAppears("SelEquipo", [this, &offered](QWidget* modal) {

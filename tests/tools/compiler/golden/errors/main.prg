@@ -24,7 +24,7 @@
         END_INTER
         INTER
         LD      "unclosed
-        SPC     1000
+        SPC     10000
         SPC
         FILE    3,LEN=0,9I,2X,TYPE=Q
         FILE    3,LEN=1,1R
