@@ -228,6 +228,7 @@ TEST_F(CTCompDlgTest, ASourceTooLargeToBeAProgramIsSaidToBeSo) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "huge.obj"));
     EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "huge.lst"));
+    dialog.grab().save("/tmp/tcomp_too_large.png");
 }
 
 TEST_F(CTCompDlgTest, AskedForTheModelTakesATypedNameInAnyCaseAndRefusesAnUnknownOne) {
