@@ -463,7 +463,7 @@ TEST_F(ToolLaunchTest, AToolThatEndsAfterReportingIsReapedWhenItEnds) {
     const fs::path entry = "/proc/" + std::to_string(tool);
     EXPECT_TRUE(fs::exists(entry)) << "still showing its outcome";
     // A zombie keeps its entry in /proc; a reaped process has none.
-    EXPECT_TRUE(WaitUntil([&entry] { return !fs::exists(entry); }, kPatienceMs));
+    EXPECT_TRUE(WaitUntil([&entry] { return !fs::exists(entry); }, 10000));
 }
 
 TEST_F(ToolLaunchTest, EachLaunchWaitsForItsOwnRunsResult) {
