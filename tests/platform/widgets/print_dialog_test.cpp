@@ -24,7 +24,7 @@ TEST(PrintDialog, ProposesTheDocumentNameAsAPdfInTheHomeFolder) {
         {"   ", QString()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ProposedPrintFile(QString::fromUtf8(c.documentName)), c.proposed) << c.documentName;
+        EXPECT_EQ(ProposedPrintFile(QString::fromUtf8(c.documentName)).toStdString(), c.proposed.toStdString());
     }
 }
 
@@ -35,16 +35,16 @@ TEST(PrintDialog, TheProposalLeavesThePrintersOwnChoiceAlone) {
     const std::unique_ptr<QPrintDialog> dialog = NewPrintDialog(printer, nullptr);
     auto* file = dialog->findChild<QLineEdit*>("filename");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->text(), QDir::homePath() + "/TCOMP LAMP.PRG.pdf");
-    EXPECT_EQ(printer.outputFileName(), QString()) << "nothing goes to a file unless the user says so";
+    EXPECT_EQ(file->text().toStdString(), (QDir::homePath() + "/TCOMP LAMP.PRG.pdf").toStdString());
+    EXPECT_EQ(printer.outputFileName().toStdString(), "") << "nothing goes to a file unless the user says so";
     EXPECT_EQ(printer.outputFormat(), format);
 
     // A file the program chose already is what the dialog shows.
     QPrinter chosen(QPrinter::HighResolution);
     chosen.setDocName("TCOMP LAMP.PRG");
     chosen.setOutputFileName("/tmp/elsewhere.pdf");
-    EXPECT_EQ(NewPrintDialog(chosen, nullptr)->findChild<QLineEdit*>("filename")->text(), "/tmp/elsewhere.pdf");
-    EXPECT_EQ(chosen.outputFileName(), "/tmp/elsewhere.pdf");
+    EXPECT_EQ(NewPrintDialog(chosen, nullptr)->findChild<QLineEdit*>("filename")->text().toStdString(), "/tmp/elsewhere.pdf");
+    EXPECT_EQ(chosen.outputFileName().toStdString(), "/tmp/elsewhere.pdf");
 }
 
 }  // namespace

@@ -550,7 +550,7 @@ TEST_F(CTCompDlgPrintTest, PrintingToAFileProposesTheDocumentNameInTheHomeFolder
     QTest::mouseClick(dialog.findChild<QWidget*>("1014"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer->asked; }, 5000));
     const QString expected = QDir::homePath() + "/TCOMP LAMP.PRG.pdf";
-    EXPECT_EQ(answer->proposed, expected);
+    EXPECT_EQ(answer->proposed.toStdString(), expected.toStdString());
     EXPECT_NE(testing_support::PdfText(expected.toStdString()).find("Guardando fichero LAMP.obj"), std::string::npos);
     EXPECT_TRUE(messages_.empty());
 }

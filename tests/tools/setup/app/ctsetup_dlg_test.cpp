@@ -488,7 +488,7 @@ TEST_F(EditPageTest, PrintingToAFileProposesTheDocumentNameInTheHomeFolder) {
     Click(3, "1135");
     ASSERT_TRUE(answer->asked);
     const QString expected = QDir::homePath() + "/Setup numbered.str.pdf";
-    EXPECT_EQ(answer->proposed, expected);
+    EXPECT_EQ(answer->proposed.toStdString(), expected.toStdString());
     EXPECT_NE(testing_support::PdfText(expected.toStdString()).find("Entrada 2: 2"), std::string::npos);
 }
 

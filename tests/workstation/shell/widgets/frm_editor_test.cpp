@@ -473,7 +473,7 @@ TEST_F(EditorTest, PrintingToAFileProposesTheProgramsNameInTheHomeFolder) {
     e.BImprimir_Click();
     ASSERT_TRUE(answer->asked);
     const QString expected = QDir::homePath() + "/riego.prg.pdf";
-    EXPECT_EQ(answer->proposed, expected);
+    EXPECT_EQ(answer->proposed.toStdString(), expected.toStdString());
     EXPECT_NE(testing_support::PdfText(expected.toStdString()).find("MOTOR1 EQU 17"), std::string::npos);
     EXPECT_TRUE(messages_.empty());
 }
