@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,10 +40,17 @@ std::string ExecutableInFolder(const std::string& folder, const std::string& nam
 ProcessLauncher::~ProcessLauncher() {
     // Reap it if it has already ended; a running one is not ours to stop.
     if (pid_ > 0) (void)Running();
+    CloseEndNotice();
+}
+
+void ProcessLauncher::CloseEndNotice() {
+    if (endNotice_ >= 0) ::close(endNotice_);
+    endNotice_ = -1;
 }
 
 Result ProcessLauncher::Start(const std::string& path, const std::vector<std::string>& arguments) {
     if (pid_ > 0) (void)Running();
+    CloseEndNotice();
     pid_ = -1;
     exitedCleanly_ = false;
     std::vector<std::string> texts{path};
@@ -57,6 +65,9 @@ Result ProcessLauncher::Start(const std::string& path, const std::vector<std::st
         return Result::Fail(path, number, std::strerror(failed));
     }
     pid_ = pid;
+    // Opened before anyone can reap the child, so it names this program and
+    // no later one with the same number. Close-on-exec by its nature.
+    endNotice_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     return Result::Ok();
 }
 
@@ -68,6 +79,7 @@ bool ProcessLauncher::Running() {
     if (reaped == pid_) exitedCleanly_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     // Reaped, or not our child any more (-1): either way it is gone.
     pid_ = -1;
+    CloseEndNotice();
     return false;
 }
 

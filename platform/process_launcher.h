@@ -38,9 +38,17 @@ public:
     // How it ended: true when it exited by itself with status 0.
     bool ExitedCleanly() const { return exitedCleanly_; }
     pid_t Pid() const { return pid_; }
+    // A descriptor that becomes readable when the started program ends, for
+    // an event loop to watch, so that an ended program is reaped at once
+    // (by Running()) and never lingers as a zombie. -1 when no program runs
+    // or the system offers no such descriptor.
+    int EndNotice() const { return endNotice_; }
 
 private:
+    void CloseEndNotice();
+
     pid_t pid_ = -1;
+    int endNotice_ = -1;
     bool exitedCleanly_ = false;
 };
 

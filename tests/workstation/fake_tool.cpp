@@ -7,6 +7,8 @@
 //   silent         end without storing anything
 //   crash          abort
 //   hang           run until it is killed (a minute at most)
+//   linger         store ResultOk after 0.3 s and end 0.7 s later, as a
+//                  compiler that shows its outcome for a while
 // Each start appends one line to the file TAVO_FAKE_LOG: the name, the
 // workstation's word as the tool found it, and the arguments; each stored
 // result one more ("<name> stored=<value>").
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (what == "slow-ok") std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (what == "linger") std::this_thread::sleep_for(std::chrono::milliseconds(300));
     store(what == "failed" ? ResultFailed : ResultOk);
+    if (what == "linger") std::this_thread::sleep_for(std::chrono::milliseconds(700));
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/widgets/qt_translations.h"
+#include "platform/checked_format.h"
 #include "platform/folders.h"
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
@@ -357,15 +358,34 @@ TEST_F(ToolLaunchTest, CompileAndSendGoesOnOnlyWithTheProgramSavedOnDisk) {
     EXPECT_EQ(observer_.GetTavoVisual(), 9);
     EXPECT_EQ(env_.Bytes("KEEP.PRG"), before);
 
-    // A listing in the editor is not a program: nothing is compiled.
+    // A listing in the editor, or a program whose file has gone since it
+    // was opened: nothing is compiled, and a message says why, naming the file.
     const std::string listing = env_.SystemFile("KEEP.LST");
     std::ofstream(listing, std::ios::binary) << "0000 listado\r\n";
-    editor->SetPendingName(listing);
-    editor->BRecuperar_Click();
-    ASSERT_EQ(editor->CurrentPrgPath(), listing);
-    Main().Trigger("MCompilarEnviar");
-    EXPECT_TRUE(FakeLog().empty());
-    EXPECT_FALSE(startup_->Flags().ToolRunning);
+    const std::string gone = OpenExample("tavo100_lamp.prg", "GONE.PRG");
+    fs::remove(gone);
+    struct Case {
+        std::string path;
+        bool reopen;
+        const char* label;
+    } cases[] = {{gone, false, "LblPrgNoEncontrado"}, {listing, true, "LblNoEsPrg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.reopen) {
+            editor->SetPendingName(c.path);
+            editor->BRecuperar_Click();
+        }
+        ASSERT_EQ(editor->CurrentPrgPath(), c.path);
+        messages_.clear();
+        Main().Trigger("MCompilarEnviar");
+        EXPECT_EQ(messages_, std::vector<std::string>{platform::FormatChecked(
+                                 core::MessageLabels::Shared().Text(c.label), {c.path})});
+        EXPECT_NE(messages_.front().find(c.path), std::string::npos);
+        EXPECT_TRUE(FakeLog().empty());
+        EXPECT_FALSE(startup_->Flags().ToolRunning);
+        EXPECT_EQ(observer_.GetTavoVisual(), 9);
+        EXPECT_TRUE(PortOpen());
+    }
 }
 
 TEST_F(ToolLaunchTest, OfflineStaysOfflineAfterEveryToolRun) {
@@ -427,6 +447,25 @@ TEST_F(ToolLaunchTest, AToolThatCrashesEndsTheWait) {
     EXPECT_TRUE(PollingResumes());
 }
 
+// A tool that reports and stays open a while (a compiler showing its
+// outcome) is reaped the moment it ends: no zombie until the next launch.
+TEST_F(ToolLaunchTest, AToolThatEndsAfterReportingIsReapedWhenItEnds) {
+    StartWorkstation("FAKE_TCOMP");
+    setenv("TAVO_FAKE_TCOMP", "linger", 1);
+    pid_t tool = -1;
+    WhileAwaited([&tool](pid_t pid) {
+        tool = pid;
+        return true;
+    });
+    Main().Trigger("M_TCOMP");
+    ASSERT_GT(tool, 0);
+    EXPECT_FALSE(startup_->Flags().ToolRunning) << "the launch ended with the tool's word";
+    const fs::path entry = "/proc/" + std::to_string(tool);
+    EXPECT_TRUE(fs::exists(entry)) << "still showing its outcome";
+    // A zombie keeps its entry in /proc; a reaped process has none.
+    EXPECT_TRUE(WaitUntil([&entry] { return !fs::exists(entry); }, 10000));
+}
+
 TEST_F(ToolLaunchTest, EachLaunchWaitsForItsOwnRunsResult) {
     StartWorkstation("FAKE_TCOMP", "FAKE_TSEND");
     // The first run leaves ResultOk in the word; the second takes its time.
@@ -466,9 +505,14 @@ TEST_F(ToolLaunchTest, MessagesDrawnInEveryLanguage) {
     for (const char* language : {"TAVOvisualSp.LNG", "TAVOvisualEn.LNG", "TAVOvisualFr.LNG"}) {
         core::MessageLabels labels;
         ASSERT_TRUE(core::ApplyLanguageToMessages(platform::JoinPath(platform::ProgramFolder(), language), labels));
-        for (const char* label : {"LblEAIAP", "LblECP", "LblEEP", "LblEPHC2"}) {
+        for (const char* label : {"LblEAIAP", "LblECP", "LblEEP", "LblEPHC2", "LblNoEsPrg", "LblPrgNoEncontrado",
+                                  "LblPrgNoLegible"}) {
             std::string text = platform::ExpandLineBreakMarks(labels.Text(label), "\n");
             if (std::string(label) == "LblEAIAP") text += "TCOMP.exe";
+            if (text.find("%s") != std::string::npos) text = platform::FormatChecked(text, {"/home/tecnico/Prg/LAMP.LST"});
+            if (std::string(language) != "TAVOvisualSp.LNG") {
+                EXPECT_NE(labels.Text(label), core::MessageLabels().Text(label)) << language << " " << label;
+            }
             EXPECT_FALSE(labels.Text(label).empty()) << language << " " << label;
             QMessageBox box(QMessageBox::NoIcon, "TAVOvisual", platform::ToQt(text));
             box.addButton(std::string(label) == "LblEPHC2" ? QMessageBox::Yes : QMessageBox::Ok);

@@ -92,6 +92,9 @@ constexpr DesignedLabel kDesigned[] = {
     {"LblPuertoCerrado", "El puerto no está abierto"},
     {"LblPerifNoValido", "No se ha enviado la orden: active antes la ventana de monitorización del TAVO (el periférico debe ser un número de dos cifras)."},
     {"LblNoSeGrabaIdioma", "No se puede escribir el fichero de idioma "},
+    {"LblNoEsPrg", "%s no es un programa (.PRG): solo se pueden compilar y enviar programas"},
+    {"LblPrgNoEncontrado", "No se encuentra el programa %s"},
+    {"LblPrgNoLegible", "No se puede leer el programa %s"},
 };
 
 const std::string kUnknown;

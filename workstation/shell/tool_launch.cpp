@@ -6,8 +6,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/ascii_case.h"
+#include "platform/checked_format.h"
+#include "platform/file_name_text.h"
 #include "platform/folders.h"
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
@@ -37,9 +40,14 @@ ToolWords WordsOf(Tool tool) {
     return {SharedStateExport::GetTComp, SharedStateExport::SetTComp};
 }
 
-bool IsProgramFile(const std::string& path) {
-    if (path.size() < 5 || platform::AsciiUpper(path.substr(path.size() - 4)) != ".PRG") return false;
-    return ::access(path.c_str(), R_OK) == 0;
+// Why the program in the editor cannot be compiled, as the label of the
+// message that says so; nullptr when it can. Only a program file on disk is
+// handed to the compiler: a listing or a file that has gone since it was
+// opened is the technician's to sort out, not TCOMP's.
+const char* ProgramRefusal(const std::string& path) {
+    if (path.size() < 5 || platform::AsciiUpper(path.substr(path.size() - 4)) != ".PRG") return "LblNoEsPrg";
+    if (::access(path.c_str(), R_OK) == 0) return nullptr;
+    return errno == ENOENT || errno == ENOTDIR ? "LblPrgNoEncontrado" : "LblPrgNoLegible";
 }
 
 }  // namespace
@@ -124,9 +132,7 @@ void ToolLauncher::ReopenPort() {
 }
 
 ToolLauncher::Run ToolLauncher::StartAndWait(Tool tool, const std::vector<std::string>& arguments) {
-    // Tools that reported earlier and have ended since are reaped.
-    reporting_.erase(std::remove_if(reporting_.begin(), reporting_.end(), [](auto& p) { return !p->Running(); }),
-                     reporting_.end());
+    std::erase_if(reporting_, [](Reporting& r) { return !r.ended && !r.process->Running(); });
     Run run;
     SetToolWord(tool, ResultPending);
     auto process = std::make_unique<platform::ProcessLauncher>();
@@ -136,8 +142,30 @@ ToolLauncher::Run ToolLauncher::StartAndWait(Tool tool, const std::vector<std::s
     }
     run.started = true;
     run.word = Wait(tool, *process);
-    if (process->Running()) reporting_.push_back(std::move(process));
+    if (process->Running()) ReapWhenEnded(std::move(process));
     return run;
+}
+
+void ToolLauncher::ReapWhenEnded(std::unique_ptr<platform::ProcessLauncher> process) {
+    // Without a way to hear of its end (an old kernel), it is reaped at the
+    // next launch.
+    if (process->EndNotice() < 0) {
+        reporting_.push_back({std::move(process), nullptr});
+        return;
+    }
+    auto ended = std::make_unique<QSocketNotifier>(process->EndNotice(), QSocketNotifier::Read);
+    platform::ProcessLauncher* watched = process.get();
+    QObject::connect(ended.get(), &QSocketNotifier::activated, ended.get(), [this, watched] {
+        auto it = std::find_if(reporting_.begin(), reporting_.end(),
+                               [watched](const Reporting& r) { return r.process.get() == watched; });
+        if (it == reporting_.end()) return;
+        // The notifier is the sender here: it goes once its signal is over.
+        it->ended->setEnabled(false);
+        it->ended.release()->deleteLater();
+        (void)it->process->Running();
+        reporting_.erase(it);
+    });
+    reporting_.push_back({std::move(process), std::move(ended)});
 }
 
 short ToolLauncher::Wait(Tool tool, platform::ProcessLauncher& process) {
@@ -206,8 +234,9 @@ void ToolLauncher::BCompilaEnvia(bool muestraCfg, const ProgramInEditor& editor)
         if (!editor.save()) return;
     }
     const std::string program = editor.path();
-    if (!IsProgramFile(program)) {
-        platform::Beep();
+    if (const char* refusal = ProgramRefusal(program)) {
+        platform::ShowMessage(platform::FormatChecked(setup_.labels->Text(refusal), {platform::FileNameText(program)}),
+                              {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
         return;
     }
     ToolStarts();

@@ -12,6 +12,8 @@
 // cannot keep the workstation waiting, nor from closing.
 #include <sys/types.h>
 
+#include <QSocketNotifier>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,9 +102,16 @@ private:
     Setup setup_;
     int toolsRunning_ = 0;  // runs started inside the wait of another count too
     std::vector<platform::ProcessLauncher*> awaited_;
-    // Tools that reported but still run (a compiler showing its errors);
-    // reaped once they end.
-    std::vector<std::unique_ptr<platform::ProcessLauncher>> reporting_;
+    // Tools that reported but still run (a compiler showing its errors),
+    // each reaped the moment it ends.
+    struct Reporting {
+        std::unique_ptr<platform::ProcessLauncher> process;
+        // Declared after the process, so it goes first: it watches the
+        // process's descriptor. None where the system gives no descriptor.
+        std::unique_ptr<QSocketNotifier> ended;
+    };
+    void ReapWhenEnded(std::unique_ptr<platform::ProcessLauncher> process);
+    std::vector<Reporting> reporting_;
 };
 
 }  // namespace tavo::shell

@@ -20,6 +20,7 @@
 #include "platform/file_name_text.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/print_dialog.h"
 #include "tools/common/language_table.h"
 #include "tools/common/widgets/language_text.h"
 #include "tools/common/widgets/cabout_dlg.h"
@@ -230,12 +231,12 @@ void CTCompDlg::OnPrintLog() {
     QPrinter printer(QPrinter::HighResolution);
     // Named before the dialog opens, so a PDF is offered under the log's name.
     printer.setDocName(ToQt(PrintDocumentName()));
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName("PrintLog");
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialog.exec() != QDialog::Accepted) return;
+    const std::unique_ptr<QPrintDialog> dialog = platform::NewPrintDialog(printer, this);
+    dialog->setObjectName("PrintLog");
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog->exec() != QDialog::Accepted) return;
     PrintLogTo(printer);
 }
 

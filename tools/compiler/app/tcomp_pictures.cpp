@@ -2,12 +2,12 @@
 
 #include <QPainter>
 
-#include "tools/common/widgets/drawn_icon.h"
+#include "platform/widgets/drawn_icon.h"
 
 namespace tavo::compiler {
 
 QIcon TcompIcon() {
-    return tools::DrawnIcon([](QPainter& painter, qreal unit) {
+    return platform::DrawnIcon([](QPainter& painter, qreal unit) {
         // A sheet of program text turning into a chip.
         painter.setPen(QPen(Qt::black, unit * 0.6));
         painter.setBrush(Qt::white);

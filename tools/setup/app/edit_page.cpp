@@ -16,6 +16,7 @@
 #include "platform/checked_format.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/print_dialog.h"
 #include "tools/common/language_table.h"
 #include "tools/common/widgets/language_text.h"
 #include "tools/setup/app/ctsetup_dlg.h"
@@ -259,13 +260,12 @@ void EditPage::Restore() {
 void EditPage::OnPrint() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(platform::ToQt(PrintDocumentName(dialog_->Setup)));
-    QPrintDialog ask(&printer, this);
-    ask.setObjectName("PrintSetup");
-    ask.setOption(QAbstractPrintDialog::PrintSelection, false);
-    ask.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    ask.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    ask.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (ask.exec() != QDialog::Accepted) return;
+    const std::unique_ptr<QPrintDialog> ask = platform::NewPrintDialog(printer, this);
+    ask->setObjectName("PrintSetup");
+    ask->setOption(QAbstractPrintDialog::PrintSelection, false);
+    ask->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    ask->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (ask->exec() != QDialog::Accepted) return;
     PrintTo(printer);
 }
 

@@ -2,12 +2,12 @@
 
 #include <QPainter>
 
-#include "tools/common/widgets/drawn_icon.h"
+#include "platform/widgets/drawn_icon.h"
 
 namespace tavo::setup {
 
 QIcon TsetIcon() {
-    return tools::DrawnIcon([](QPainter& painter, qreal unit) {
+    return platform::DrawnIcon([](QPainter& painter, qreal unit) {
         // A controller with a row of settings sliders.
         painter.setPen(QPen(Qt::black, unit * 0.6));
         painter.setBrush(QColor(0, 64, 160));

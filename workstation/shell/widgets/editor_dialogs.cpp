@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "platform/qt_text.h"
+#include "platform/widgets/print_dialog.h"
 
 namespace tavo::shell {
 namespace {
@@ -53,14 +54,14 @@ EditorDialogs QtEditorDialogs(QWidget* parent) {
         return font;
     };
     dialogs.printer = [parent](QPrinter& printer, bool& selectionOnly) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setObjectName("Imprimir");
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionOnly);
-        if (selectionOnly) dialog.setPrintRange(QAbstractPrintDialog::Selection);
-        if (dialog.exec() != QDialog::Accepted) return false;
-        selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
+        const std::unique_ptr<QPrintDialog> dialog = platform::NewPrintDialog(printer, parent);
+        dialog->setObjectName("Imprimir");
+        dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog->setOption(QAbstractPrintDialog::PrintSelection, selectionOnly);
+        if (selectionOnly) dialog->setPrintRange(QAbstractPrintDialog::Selection);
+        if (dialog->exec() != QDialog::Accepted) return false;
+        selectionOnly = dialog->printRange() == QAbstractPrintDialog::Selection;
         return true;
     };
     return dialogs;

@@ -9,7 +9,7 @@
 
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
-#include "tools/common/widgets/drawn_icon.h"
+#include "platform/widgets/drawn_icon.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/startup_sequence.h"
 #include "workstation/shell/system_information.h"
@@ -19,7 +19,7 @@ namespace {
 
 // A screen with a controller's front in it: the workstation watching its plant.
 QPixmap ProgramPicture() {
-    return tools::DrawnIcon([](QPainter& p, qreal u) {
+    return platform::DrawnIcon([](QPainter& p, qreal u) {
                p.setPen(QPen(QColor(40, 40, 60), u * 0.6));
                p.setBrush(QColor(60, 90, 150));
                p.drawRoundedRect(QRectF(u, u * 2, u * 14, u * 10), u, u);
@@ -34,7 +34,7 @@ QPixmap ProgramPicture() {
 
 // A controller whose lit LED walks along its three outputs, one per frame.
 QPixmap AnimationFrame(int lit) {
-    return tools::DrawnIcon([lit](QPainter& p, qreal u) {
+    return platform::DrawnIcon([lit](QPainter& p, qreal u) {
                p.setPen(QPen(QColor(50, 50, 50), u * 0.5));
                p.setBrush(QColor(210, 210, 200));
                p.drawRoundedRect(QRectF(u, u * 3, u * 14, u * 10), u, u);

@@ -220,6 +220,8 @@ void FrmEditor::BInformacion_Click() {
 
 void FrmEditor::BImprimir_Click() {
     QPrinter printer(QPrinter::HighResolution);
+    // Named before the dialog opens, so a PDF is offered under the program's name.
+    printer.setDocName(platform::FileNameToQt(FileNameOf(currentPrgPath_)));
     bool selectionOnly = rtprg_->textCursor().hasSelection();
     if (!dialogs_.printer(printer, selectionOnly)) {
         platform::Beep();

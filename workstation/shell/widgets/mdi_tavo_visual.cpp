@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include "platform/folders.h"
@@ -315,6 +316,11 @@ void MDITAVOvisual::BuildToolbar() {
             items_[e.key] = entry;
         }
         button->setMenu(menu);
+        // The button itself does nothing: a plain click opens its menu, as a
+        // technician expects of a button with an arrow.
+        if (auto* tool = qobject_cast<QToolButton*>(toolbar_->widgetForAction(button))) {
+            tool->setPopupMode(QToolButton::InstantPopup);
+        }
     };
     dropDown("Especiales", {{"Borrar RAM y EEPROM", "RAM"}, {"Borrar Base de Datos", "Datos"},
                             {"Borrar RAM, EEPROM y BD", "RAMyBD"}, {"Borrar RAM, EEPROM, BD y Setup", "Setup"}});

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include "platform/widgets/qt_translations.h"
 #include "tests/shared_state/isolated_state.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/print_to_file.h"
 #include "tests/tools/compiler/app/tcomp_scratch.h"
 #include "tools/common/language_table.h"
 
@@ -556,6 +558,20 @@ TEST_F(CTCompDlgPrintTest, ThePrintButtonAsksForAPrinterAndACancelPrintsNothing)
     EXPECT_EQ(offeredName, "TCOMP LAMP.PRG");
     EXPECT_TRUE(messages_.empty());
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// Printing to a file, the dialog proposes the log's document name in the
+// home folder, and the log is printed there.
+TEST_F(CTCompDlgPrintTest, PrintingToAFileProposesTheDocumentNameInTheHomeFolder) {
+    CTCompDlg& dialog = Open(0, scratch_.WriteSource("LAMP.PRG", testing::GoodProgram()));
+    ASSERT_TRUE(WaitForEnd());
+    const auto answer = testing_support::PrintToProposedFileWhenAsked("PrintLog");
+    QTest::mouseClick(dialog.findChild<QWidget*>("1014"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer->asked; }, 5000));
+    const QString expected = QDir::homePath() + "/TCOMP LAMP.PRG.pdf";
+    EXPECT_EQ(answer->proposed.toStdString(), expected.toStdString());
+    EXPECT_NE(testing_support::PdfText(expected.toStdString()).find("Guardando fichero LAMP.obj"), std::string::npos);
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(CTCompDlgPrintTest, APageTooSmallForOneRowEndsThePrintWithAMessage) {

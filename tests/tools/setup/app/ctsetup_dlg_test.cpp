@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "tests/shared_state/isolated_state.h"
 #include "tests/support/event_loop_wait.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/print_to_file.h"
 #include "tools/common/language_table.h"
 #include "tools/setup/app/edit_page.h"
 #include "tools/setup/app/link_page.h"
@@ -475,6 +477,19 @@ TEST_F(EditPageTest, PrintsEveryEntryOverPagesWithTheHeaderOnEach) {
         at = found;
     }
     EXPECT_NE(text.find("\f"), std::string::npos);
+}
+
+// The print button asks for a printer; printing to a file, the dialog
+// proposes the setup's document name in the home folder.
+TEST_F(EditPageTest, PrintingToAFileProposesTheDocumentNameInTheHomeFolder) {
+    Open(0);
+    LoadNumbered(3);
+    const auto answer = testing_support::PrintToProposedFileWhenAsked("PrintSetup");
+    Click(3, "1135");
+    ASSERT_TRUE(answer->asked);
+    const QString expected = QDir::homePath() + "/Setup numbered.str.pdf";
+    EXPECT_EQ(answer->proposed.toStdString(), expected.toStdString());
+    EXPECT_NE(testing_support::PdfText(expected.toStdString()).find("Entrada 2: 2"), std::string::npos);
 }
 
 TEST_F(EditPageTest, ALineWiderThanThePageGoesOnWithTheCharactersNotYetPrinted) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -24,6 +25,8 @@
 #include "platform/qt_text.h"
 #include "tests/support/language_walk.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/print_to_file.h"
+#include "workstation/shell/widgets/editor_dialogs.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 
 namespace tavo::shell {
@@ -100,6 +103,7 @@ protected:
             selectionOnly = selectionOnly && printSelection_;
             return true;
         };
+        if (realPrintDialog_) dialogs.printer = QtEditorDialogs(editor).printer;
         editor->SetDialogs(dialogs);
         main_->Trigger("MEditor");  // up from hidden: shown minimised ...
         main_->Trigger("MEditor");  // ... and maximised
@@ -135,6 +139,7 @@ protected:
     std::vector<std::string> dialogFolders_, dialogNames_;
     std::optional<double> fontAnswer_;
     bool printSelection_ = true;
+    bool realPrintDialog_ = false;
     int beeps_ = 0;
     platform::MessageHandler previous_;
     std::function<void()> previousBeep_;
@@ -454,6 +459,22 @@ TEST_F(EditorTest, PrintsTheWholeProgramOrTheSelectionIntoAPdf) {
     text = pdfText();
     EXPECT_NE(text.find("LINEA1"), std::string::npos);
     EXPECT_EQ(text.find("LINEA2"), std::string::npos) << text.substr(0, 200);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// "Imprimir" asks for a printer; printing to a file, the dialog proposes
+// the program's name in the home folder.
+TEST_F(EditorTest, PrintingToAFileProposesTheProgramsNameInTheHomeFolder) {
+    Write("riego.prg", "MOTOR1 EQU 17\r\n");
+    realPrintDialog_ = true;
+    FrmEditor& e = Editor();
+    Open(e, Work("riego.prg"));
+    const auto answer = testing_support::PrintToProposedFileWhenAsked("Imprimir");
+    e.BImprimir_Click();
+    ASSERT_TRUE(answer->asked);
+    const QString expected = QDir::homePath() + "/riego.prg.pdf";
+    EXPECT_EQ(answer->proposed.toStdString(), expected.toStdString());
+    EXPECT_NE(testing_support::PdfText(expected.toStdString()).find("MOTOR1 EQU 17"), std::string::npos);
     EXPECT_TRUE(messages_.empty());
 }
 

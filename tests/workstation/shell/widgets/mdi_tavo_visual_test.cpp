@@ -1,10 +1,14 @@
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -203,6 +207,52 @@ TEST_F(MainWindowTest, ToolbarButtonsStartEnabledAndTakeTheirCommandStates) {
     main_->VisualizaConexion(true);
     main_->VisualizaMenusConexion();
     EXPECT_TRUE(Enabled("Reset"));
+}
+
+// The erase commands and the tools are one plain click away: the click
+// opens the button's menu, and a click on an entry runs its command.
+TEST_F(MainWindowTest, DropDownButtonsOpenTheirMenuOnAPlainClick) {
+    main_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+    auto* toolbar = main_->findChild<QToolBar*>("Toolbar1");
+    ASSERT_NE(toolbar, nullptr);
+    struct Case {
+        const char* button;
+        std::vector<std::string> entries;
+        const char* chosen;
+    } cases[] = {
+        {"Especiales", {"RAM", "Datos", "RAMyBD", "Setup"}, "Datos"},
+        {"Herramientas", {"TAVOset", "TAVOcom", "TAVOsend"}, "TAVOcom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::string ran;
+        for (const std::string& entry : c.entries) {
+            main_->SetCommandHandler(entry, [&ran, entry] { ran = entry; });
+        }
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(main_->Item(c.button)));
+        ASSERT_NE(button, nullptr);
+        std::vector<std::string> shown;
+        bool looked = false;
+        // The menu runs its own loop while it is open; it is read and
+        // answered from inside that loop.
+        QTimer::singleShot(300, [&] {
+            looked = true;
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* entry : menu->actions()) shown.push_back(entry->objectName().toStdString());
+            menu->grab().save(QString("/tmp/tavo_main_menu_%1.png").arg(c.button));
+            QAction* chosen = menu->findChild<QAction*>(c.chosen);
+            if (chosen == nullptr) chosen = main_->Item(c.chosen);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        });
+        // A click, not a press held for a second.
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&looked] { return looked; }, 3000));
+        EXPECT_EQ(shown, c.entries);
+        EXPECT_EQ(ran, c.chosen);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST(KeyboardLocksTest, KeysToggleAndPlainLettersTellTheCapsLock) {

@@ -1,6 +1,6 @@
-#include "tools/common/widgets/drawn_icon.h"
+#include "platform/widgets/drawn_icon.h"
 
-namespace tavo::tools {
+namespace tavo::platform {
 
 QIcon DrawnIcon(const std::function<void(QPainter& painter, qreal unit)>& draw) {
     QIcon icon;
@@ -16,4 +16,4 @@ QIcon DrawnIcon(const std::function<void(QPainter& painter, qreal unit)>& draw) 
     return icon;
 }
 
-}  // namespace tavo::tools
+}  // namespace tavo::platform

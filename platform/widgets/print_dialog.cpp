@@ -1,0 +1,31 @@
+#include "platform/widgets/print_dialog.h"
+
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace tavo::platform {
+
+QString ProposedPrintFile(const QString& documentName) {
+    if (documentName.trimmed().isEmpty()) return {};
+    QString name = documentName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QDir::homePath() + QLatin1Char('/') + name + QLatin1String(".pdf");
+}
+
+std::unique_ptr<QPrintDialog> NewPrintDialog(QPrinter& printer, QWidget* parent) {
+    const QString proposed = ProposedPrintFile(printer.docName());
+    if (!printer.outputFileName().isEmpty() || proposed.isEmpty()) {
+        return std::make_unique<QPrintDialog>(&printer, parent);
+    }
+    // The dialog fills its file box from the printer's output file once,
+    // when it is made. Taken back at once, so the printer it offers first
+    // stays the default one and nothing goes to the file unless the user
+    // chooses printing to a file.
+    printer.setOutputFileName(proposed);
+    auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
+    printer.setOutputFileName(QString());
+    return dialog;
+}
+
+}  // namespace tavo::platform
