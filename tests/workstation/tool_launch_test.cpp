@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/widgets/qt_translations.h"
+#include "platform/checked_format.h"
 #include "platform/folders.h"
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
@@ -393,10 +394,14 @@ TEST_F(ToolLaunchTest, OfflineStaysOfflineAfterEveryToolRun) {
 
 TEST_F(ToolLaunchTest, AToolThatCannotStartIsReportedAndLeavesTheWorkstationFree) {
     StartWorkstation("NOEXISTE", "TSEND_NOEXISTE.EXE");
-    const std::string eaiap = core::MessageLabels::Shared().Text("LblEAIAP");
+    // The program and the folder it was looked for in.
+    const std::string folder = platform::JoinPath(platform::ProgramFolder(), "PC_TOOLS");
+    const std::string designed = core::MessageLabels::Shared().Text("LblHerramientaNoArranca");
     Main().Trigger("M_TCOMP");
     Main().Trigger("M_TSEND");
-    EXPECT_EQ(messages_, (std::vector<std::string>{eaiap + "NOEXISTE.exe", eaiap + "TSEND_NOEXISTE.EXE"}));
+    EXPECT_EQ(messages_, (std::vector<std::string>{platform::FormatChecked(designed, {"NOEXISTE.exe", folder}),
+                                                   platform::FormatChecked(designed, {"TSEND_NOEXISTE.EXE", folder})}));
+    EXPECT_NE(messages_.front().find(folder), std::string::npos);
     EXPECT_FALSE(startup_->Flags().ToolRunning);
     EXPECT_EQ(observer_.GetTavoVisual(), 0);
     EXPECT_TRUE(PortOpen());
@@ -466,9 +471,9 @@ TEST_F(ToolLaunchTest, MessagesDrawnInEveryLanguage) {
     for (const char* language : {"TAVOvisualSp.LNG", "TAVOvisualEn.LNG", "TAVOvisualFr.LNG"}) {
         core::MessageLabels labels;
         ASSERT_TRUE(core::ApplyLanguageToMessages(platform::JoinPath(platform::ProgramFolder(), language), labels));
-        for (const char* label : {"LblEAIAP", "LblECP", "LblEEP", "LblEPHC2"}) {
-            std::string text = platform::ExpandLineBreakMarks(labels.Text(label), "\n");
-            if (std::string(label) == "LblEAIAP") text += "TCOMP.exe";
+        for (const char* label : {"LblHerramientaNoArranca", "LblECP", "LblEEP", "LblEPHC2"}) {
+            std::string text = platform::ExpandLineBreakMarks(
+                platform::FormatChecked(labels.Text(label), {"TCOMP.exe", "/opt/tavo/PC_TOOLS"}), "\n");
             EXPECT_FALSE(labels.Text(label).empty()) << language << " " << label;
             QMessageBox box(QMessageBox::NoIcon, "TAVOvisual", platform::ToQt(text));
             box.addButton(std::string(label) == "LblEPHC2" ? QMessageBox::Yes : QMessageBox::Ok);

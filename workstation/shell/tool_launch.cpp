@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/ascii_case.h"
+#include "platform/checked_format.h"
 #include "platform/folders.h"
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
@@ -37,6 +38,9 @@ ToolWords WordsOf(Tool tool) {
     return {SharedStateExport::GetTComp, SharedStateExport::SetTComp};
 }
 
+// Where the tools are looked for: PC_TOOLS beside the workstation.
+std::string ToolsFolder(const std::string& programFolder) { return platform::JoinPath(programFolder, "PC_TOOLS"); }
+
 bool IsProgramFile(const std::string& path) {
     if (path.size() < 5 || platform::AsciiUpper(path.substr(path.size() - 4)) != ".PRG") return false;
     return ::access(path.c_str(), R_OK) == 0;
@@ -58,13 +62,16 @@ const std::string& ToolLauncher::ExeName(Tool tool) const {
 }
 
 std::string ToolLauncher::ToolPath(Tool tool) const {
-    return platform::ExecutableInFolder(platform::JoinPath(setup_.programFolder, "PC_TOOLS"), ExeName(tool));
+    return platform::ExecutableInFolder(ToolsFolder(setup_.programFolder), ExeName(tool));
 }
 
 pid_t ToolLauncher::AwaitedToolPid() const { return awaited_.empty() ? -1 : awaited_.back()->Pid(); }
 
+// Names the program and the folder it was looked for in, the two things a
+// technician checks first.
 void ToolLauncher::ShowFailureToOpen(Tool tool) const {
-    platform::ShowMessage(setup_.labels->Text("LblEAIAP") + ExeName(tool));
+    platform::ShowMessage(platform::FormatChecked(setup_.labels->Text("LblHerramientaNoArranca"),
+                                                  {ExeName(tool), ToolsFolder(setup_.programFolder)}));
 }
 
 bool ToolLauncher::LibraryReady(Tool tool) {
