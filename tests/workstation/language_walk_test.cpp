@@ -17,11 +17,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QToolButton>
 
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "platform/settings_store.h"
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/core/language_file.h"
@@ -172,7 +175,7 @@ protected:
             box.addButton(r.buttons == platform::MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
             if (r.buttons == platform::MsgButtons::YesNo) box.addButton(QMessageBox::No);
             box.grab().save(QString::fromStdString("/tmp/lang_" + platform::LanguageOfFile(GetParam()) + "_" +
-                                                   std::to_string(messages_.size()) + ".png"));
+                                                   std::to_string(++drawn_) + ".png"));
             return platform::FirstButtonAnswer(r.buttons);
         });
     }
@@ -190,6 +193,7 @@ protected:
 
     std::vector<std::string> messages_;
     platform::MessageHandler previous_;
+    int drawn_ = 0;
 };
 
 TEST_P(WorkstationMessagesTest, EveryMessageAndLinkWindowSpeaksTheLanguage) {

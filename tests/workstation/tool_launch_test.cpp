@@ -411,7 +411,7 @@ TEST_F(ToolLaunchTest, AToolThatCannotStartIsReportedAndLeavesTheWorkstationFree
     OpenExample("tavo100_lamp.prg", "MISSING.PRG");
     messages_.clear();
     Main().Trigger("MCompilarEnviar");
-    EXPECT_EQ(messages_, std::vector<std::string>{eaiap + "NOEXISTE.exe"});
+    EXPECT_EQ(messages_, std::vector<std::string>{platform::FormatChecked(designed, {"NOEXISTE.exe", folder})});
     EXPECT_TRUE(PortOpen());
     EXPECT_TRUE(Main().close()) << "nothing keeps the workstation open";
 }
