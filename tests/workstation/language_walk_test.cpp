@@ -174,6 +174,7 @@ protected:
             QMessageBox box(QMessageBox::NoIcon, "TAVOvisual", platform::ToQt(r.text));
             box.addButton(r.buttons == platform::MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
             if (r.buttons == platform::MsgButtons::YesNo) box.addButton(QMessageBox::No);
+            box.show();  // laid out as the user sees it
             box.grab().save(QString::fromStdString("/tmp/lang_" + platform::LanguageOfFile(GetParam()) + "_" +
                                                    std::to_string(++drawn_) + ".png"));
             return platform::FirstButtonAnswer(r.buttons);
@@ -329,6 +330,7 @@ TEST(WorkstationMissingIniTest, TheBoxButtonIsSpanishLikeItsText) {
         QMessageBox box(QMessageBox::NoIcon, "TAVOvisual", platform::ToQt(r.text));
         QAbstractButton* ok = box.addButton(QMessageBox::Ok);
         buttons.push_back(ok->text());
+        box.show();
         box.grab().save("/tmp/lang_missing_ini.png");
         return platform::MsgAnswer::Ok;
     });
