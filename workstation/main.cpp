@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
 #include "platform/widgets/qt_message_boxes.h"
+#include "platform/widgets/qt_translations.h"
 #include "workstation/core/startup_sequence.h"
 #include "workstation/shell/installation_data.h"
 #include "workstation/shell/simulator_launch.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tavo::platform::SetSettingsProgram("Tvisual30");
     tavo::platform::InstallQtMessageBoxes();
+    // The boxes before the language is known speak the designed Spanish.
+    tavo::platform::InstallQtTranslations({});
     const std::string programFolder = tavo::platform::ProgramFolder();
 
     QProcess simulator;

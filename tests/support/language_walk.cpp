@@ -53,6 +53,26 @@ LanguageWalk::LanguageWalk(const std::string& languageFilePath, std::set<QString
             texts_.insert(platform::ToQt(a.text));
         }
     }
+    // A message: one or more texts, blanks and line breaks between them; a
+    // placeholder stands for any value on one line.
+    static const QRegularExpression kPlaceholder(QStringLiteral("%[sdi]"));
+    QStringList alternatives;
+    for (const QString& text : texts_) {
+        if (text.trimmed().isEmpty()) continue;
+        QString pattern;
+        qsizetype from = 0;
+        for (auto it = kPlaceholder.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            pattern += QRegularExpression::escape(text.mid(from, m.capturedStart() - from)) + "[^\\r\\n]*?";
+            from = m.capturedEnd();
+        }
+        alternatives << pattern + QRegularExpression::escape(text.mid(from));
+    }
+    messages_.setPattern("^(?:(?:" + alternatives.join('|') + ")\\s*)+$");
+}
+
+bool LanguageWalk::KeyedMessage(const std::string& message) const {
+    return messages_.match(platform::ToQt(message)).hasMatch();
 }
 
 bool LanguageWalk::Keyed(const QString& text) const {

@@ -12,6 +12,7 @@
 // text followed by a value ("Periférico :01"). Controls whose whole caption
 // is a value (a window named after its data, a cycle time) are named in
 // dataControls.
+#include <QRegularExpression>
 #include <QString>
 #include <set>
 #include <string>
@@ -32,6 +33,12 @@ public:
     // line of the language file set.
     std::vector<std::string> Unkeyed(const QWidget& window) const;
 
+    // Whether a message (Windows-1252 bytes, as the message layer gets it)
+    // is made only of texts of the language file, one after another, each
+    // "%s" or "%d" of a text filled with a value: so a text left in another
+    // language, or a system description tacked on, shows up.
+    bool KeyedMessage(const std::string& message) const;
+
 private:
     bool Keyed(const QString& text) const;
     void CheckText(const QString& where, const QString& text, std::vector<std::string>& out) const;
@@ -39,6 +46,7 @@ private:
 
     std::set<QString> texts_;
     std::set<QString> dataControls_;
+    QRegularExpression messages_;
 };
 
 }  // namespace tavo::testing_support

@@ -413,10 +413,14 @@ TEST_F(ToolLaunchTest, OfflineStaysOfflineAfterEveryToolRun) {
 
 TEST_F(ToolLaunchTest, AToolThatCannotStartIsReportedAndLeavesTheWorkstationFree) {
     StartWorkstation("NOEXISTE", "TSEND_NOEXISTE.EXE");
-    const std::string eaiap = core::MessageLabels::Shared().Text("LblEAIAP");
+    // The program and the folder it was looked for in.
+    const std::string folder = platform::JoinPath(platform::ProgramFolder(), "PC_TOOLS");
+    const std::string designed = core::MessageLabels::Shared().Text("LblHerramientaNoArranca");
     Main().Trigger("M_TCOMP");
     Main().Trigger("M_TSEND");
-    EXPECT_EQ(messages_, (std::vector<std::string>{eaiap + "NOEXISTE.exe", eaiap + "TSEND_NOEXISTE.EXE"}));
+    EXPECT_EQ(messages_, (std::vector<std::string>{platform::FormatChecked(designed, {"NOEXISTE.exe", folder}),
+                                                   platform::FormatChecked(designed, {"TSEND_NOEXISTE.EXE", folder})}));
+    EXPECT_NE(messages_.front().find(folder), std::string::npos);
     EXPECT_FALSE(startup_->Flags().ToolRunning);
     EXPECT_EQ(observer_.GetTavoVisual(), 0);
     EXPECT_TRUE(PortOpen());
@@ -426,7 +430,7 @@ TEST_F(ToolLaunchTest, AToolThatCannotStartIsReportedAndLeavesTheWorkstationFree
     OpenExample("tavo100_lamp.prg", "MISSING.PRG");
     messages_.clear();
     Main().Trigger("MCompilarEnviar");
-    EXPECT_EQ(messages_, std::vector<std::string>{eaiap + "NOEXISTE.exe"});
+    EXPECT_EQ(messages_, std::vector<std::string>{platform::FormatChecked(designed, {"NOEXISTE.exe", folder})});
     EXPECT_TRUE(PortOpen());
     EXPECT_TRUE(Main().close()) << "nothing keeps the workstation open";
 }
@@ -505,11 +509,17 @@ TEST_F(ToolLaunchTest, MessagesDrawnInEveryLanguage) {
     for (const char* language : {"TAVOvisualSp.LNG", "TAVOvisualEn.LNG", "TAVOvisualFr.LNG"}) {
         core::MessageLabels labels;
         ASSERT_TRUE(core::ApplyLanguageToMessages(platform::JoinPath(platform::ProgramFolder(), language), labels));
-        for (const char* label : {"LblEAIAP", "LblECP", "LblEEP", "LblEPHC2", "LblNoEsPrg", "LblPrgNoEncontrado",
-                                  "LblPrgNoLegible"}) {
-            std::string text = platform::ExpandLineBreakMarks(labels.Text(label), "\n");
-            if (std::string(label) == "LblEAIAP") text += "TCOMP.exe";
-            if (text.find("%s") != std::string::npos) text = platform::FormatChecked(text, {"/home/tecnico/Prg/LAMP.LST"});
+        for (const char* label : {"LblHerramientaNoArranca", "LblECP", "LblEEP", "LblEPHC2", "LblNoEsPrg",
+                                  "LblPrgNoEncontrado", "LblPrgNoLegible"}) {
+            const bool toolMessage = std::string(label) == "LblHerramientaNoArranca";
+            std::string text = platform::ExpandLineBreakMarks(
+                toolMessage ? platform::FormatChecked(labels.Text(label), {"TCOMP.exe", "/opt/tavo/PC_TOOLS"})
+                            : labels.Text(label),
+                "
+");
+            if (!toolMessage && text.find("%s") != std::string::npos) {
+                text = platform::FormatChecked(text, {"/home/tecnico/Prg/LAMP.LST"});
+            }
             if (std::string(language) != "TAVOvisualSp.LNG") {
                 EXPECT_NE(labels.Text(label), core::MessageLabels().Text(label)) << language << " " << label;
             }

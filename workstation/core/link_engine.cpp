@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "platform/ascii_case.h"
-#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "protocol/telegram_checksum.h"
 #include "workstation/core/date_time_text.h"
 #include "workstation/core/dialogue_recording.h"
+#include "workstation/core/failure_text.h"
 #include "workstation/core/link_settings.h"
 #include "workstation/core/main_window_services.h"
 #include "workstation/core/program_ini.h"
@@ -24,22 +24,18 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
+// The message label each line error shows in the event log.
 struct LineErrorText {
     int event;
-    const char* utf8Text;
+    const char* label;
 };
 
 constexpr LineErrorText kLineErrors[] = {
-    {comEventBreak, "Se ha recibido una interrupción."},
-    {comEventCTSTO, "Tiempo de espera CTS."},
-    {comEventDSRTO, "Tiempo de espera DSR."},
-    {comEventFrame, "Error de trama"},
-    {comEventOverrun, "Datos perdidos."},
-    {comEventCDTO, "Tiempo de espera CD (RLSD)."},
-    {comEventRxOver, "Desbordamiento del búfer de recepción."},
-    {comEventRxParity, "Error de paridad."},
-    {comEventTxFull, "Búfer de transmisión lleno."},
-    {comEventDCB, "Error inesperado al recibir DCB"},
+    {comEventBreak, "LblErrInterrupcion"},     {comEventCTSTO, "LblErrEsperaCTS"},
+    {comEventDSRTO, "LblErrEsperaDSR"},        {comEventFrame, "LblErrTrama"},
+    {comEventOverrun, "LblErrDatosPerdidos"},  {comEventCDTO, "LblErrEsperaCD"},
+    {comEventRxOver, "LblErrDesbordamiento"},  {comEventRxParity, "LblErrParidad"},
+    {comEventTxFull, "LblErrBuferLleno"},      {comEventDCB, "LblErrDCB"},
 };
 
 std::string SecondsText(double seconds) {
@@ -134,7 +130,7 @@ void LinkEngine::IniciaConversacion() {
                 if (opened.errorNumber == kErrPortAlreadyOpen) {
                     platform::ShowMessage(labels_.Text("LblEPYEA"));
                 } else {
-                    platform::ShowMessage(opened.key + " (" + std::to_string(opened.errorNumber) + ")");
+                    platform::ShowMessage(FailureText(opened, labels_) + " (" + std::to_string(opened.errorNumber) + ")");
                 }
                 replyTimer_.stop();
                 services_.BParametrosComm_Click();
@@ -170,7 +166,7 @@ void LinkEngine::MtrabajarSinConexion_Click() {
             if (opened.errorNumber == kErrPortAlreadyOpen) {
                 platform::ShowMessage(labels_.Text("LblEPYEA"));
             } else {
-                platform::ShowMessage(opened.key + "(" + std::to_string(opened.errorNumber) + ")");
+                platform::ShowMessage(FailureText(opened, labels_) + "(" + std::to_string(opened.errorNumber) + ")");
             }
             replyTimer_.stop();
             services_.BParametrosComm_Click();
@@ -218,7 +214,7 @@ void LinkEngine::ProximTelegrama() {
             return;
         } else {
             const TelegramEntry given = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
-            if (given.Origin == kOriginManual) AddManualReply(given.Telegram + " (El TAVO no responde !!)");
+            if (given.Origin == kOriginManual) AddManualReply(given.Telegram + labels_.Text("LblTavoNoResponde"));
             if (oneShotGiveUp_) oneShotGiveUp_(given, {}, recording_);
             EmptyReceiveBuffers();
             comm_.SetOutBufferCount(0);
@@ -310,7 +306,7 @@ void LinkEngine::AdvanceQueuePastReset() {
 
 bool LinkEngine::WriteTelegram(const std::string& telegram) {
     platform::Result written = comm_.Output(telegram);
-    if (!written) Log(written.key + Stamp());
+    if (!written) Log(FailureText(written, labels_) + Stamp());
     return written.ok;
 }
 
@@ -336,7 +332,7 @@ void LinkEngine::CommTAVO_OnComm() {
     const int event = comm_.CommEvent();
     for (const auto& lineError : kLineErrors) {
         if (lineError.event == event) {
-            Log(platform::Utf8ToCp1252(lineError.utf8Text) + Stamp());
+            Log(labels_.Text(lineError.label) + Stamp());
             return;
         }
     }

@@ -79,7 +79,10 @@ DialNumber ReadDialCommand(const std::string& stored);
 // What the link settings dialog applies: the choices as the user left them.
 struct LinkChoice {
     short port = 1;
-    std::string speed, parityEntry, dataBits, stopBits;  // as the boxes hold them
+    std::string speed, dataBits, stopBits;  // as the boxes hold them
+    // The parity entry's letter ("E", "O", "N"), whatever language the entry
+    // is shown in; empty when none is chosen.
+    std::string parityEntry;
     int flow = 0;
     bool modem = false;
     std::string iniModem;

@@ -95,6 +95,37 @@ constexpr DesignedLabel kDesigned[] = {
     {"LblNoEsPrg", "%s no es un programa (.PRG): solo se pueden compilar y enviar programas"},
     {"LblPrgNoEncontrado", "No se encuentra el programa %s"},
     {"LblPrgNoLegible", "No se puede leer el programa %s"},
+    // Failures worded where they are shown; "%s" is the file, device or
+    // value the failure names, "%d" an error number.
+    {"LblFicheroNoEncontrado", "No se encuentra el fichero %s"},
+    {"LblFicheroSinPermiso", "No tiene permiso para usar el fichero %s"},
+    {"LblDiscoLleno", "El disco está lleno: no cabe el fichero %s"},
+    {"LblFicheroError", "Error en el fichero %s (código %d)"},
+    {"LblNoSeGuarda", "No se ha guardado: "},
+    {"LblNoSeElimina", "No se ha eliminado la plantilla: "},
+    {"LblPuertoNumeroNoValido", "Número de puerto no válido: %s"},
+    {"LblParametrosNoValidos", "Parámetros del puerto no válidos: \"%s\""},
+    {"LblFlujoNoValido", "Control de flujo no válido: %s"},
+    {"LblPuertoYaAbierto", "El puerto %s ya está abierto"},
+    {"LblPuertoOcupado", "El puerto %s está ocupado por otra aplicación"},
+    {"LblTipoNoCoincidente", "Tipo no coincidente: \"%s\" - 13"},
+    {"LblNoSeCargaImagen", "No se puede cargar la imagen %s - 481"},
+    {"LblDesbordamiento", "Desbordamiento (6) en %s, línea %d: %s"},
+    {"LblNoSeImprime", "No se puede imprimir %s"},
+    {"LblHerramientaNoArranca", "No se puede iniciar el programa %s (buscado en la carpeta %s)"},
+    // What the link window shows; the recording of the dialogue keeps the
+    // designed Spanish texts whatever the language.
+    {"LblTavoNoResponde", " (El TAVO no responde !!)"},
+    {"LblErrInterrupcion", "Se ha recibido una interrupción."},
+    {"LblErrEsperaCTS", "Tiempo de espera CTS."},
+    {"LblErrEsperaDSR", "Tiempo de espera DSR."},
+    {"LblErrTrama", "Error de trama"},
+    {"LblErrDatosPerdidos", "Datos perdidos."},
+    {"LblErrEsperaCD", "Tiempo de espera CD (RLSD)."},
+    {"LblErrDesbordamiento", "Desbordamiento del búfer de recepción."},
+    {"LblErrParidad", "Error de paridad."},
+    {"LblErrBuferLleno", "Búfer de transmisión lleno."},
+    {"LblErrDCB", "Error inesperado al recibir DCB"},
 };
 
 const std::string kUnknown;
@@ -120,6 +151,13 @@ bool MessageLabels::SetText(std::string_view name, std::string text) {
 
 bool MessageLabels::Has(std::string_view name) const {
     return std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) { return l.name == name; });
+}
+
+std::vector<std::string> MessageLabels::Names() const {
+    std::vector<std::string> names;
+    names.reserve(labels_.size());
+    for (const Label& l : labels_) names.push_back(l.name);
+    return names;
 }
 
 MessageLabels& MessageLabels::Shared() {

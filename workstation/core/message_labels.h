@@ -18,6 +18,8 @@ public:
     // Replaces a label's text; false when no label has that name.
     bool SetText(std::string_view name, std::string text);
     bool Has(std::string_view name) const;
+    // Every label's name, in table order.
+    std::vector<std::string> Names() const;
 
     // The one table the workstation reads; a language file changes it.
     static MessageLabels& Shared();

@@ -5,6 +5,7 @@
 
 #include "platform/blanks.h"
 #include "platform/message_box.h"
+#include "workstation/core/failure_text.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/link_settings.h"
 #include "workstation/core/main_window_services.h"
@@ -100,7 +101,7 @@ bool ModemDialler::OpenPortForModem() {
     if (comm.PortOpen()) (void)comm.SetPortOpen(false);
     const platform::Result opened = comm.SetPortOpen(true);
     if (!opened) {
-        platform::ShowMessage(opened.key + (opened.detail.empty() ? "" : "\n" + opened.detail), {},
+        platform::ShowMessage(FailureText(opened, labels_), {},
                               platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
         return false;
     }

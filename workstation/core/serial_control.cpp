@@ -4,8 +4,6 @@
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
-#include "platform/checked_format.h"
-#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
 namespace {
@@ -32,16 +30,13 @@ int WriteTimeoutMs(std::size_t bytes, std::uint32_t baud) {
     return static_cast<int>(2000 + 2 * lineMs);
 }
 
-Result ControlError(int number, const std::string& text, const std::string& detail = {}) {
-    return Result::Fail(text, number, detail);
+// A refusal carries the message label that words it and the value the label
+// names; the window that shows it words it in the user's language.
+Result ControlError(int number, const std::string& label, const std::string& detail) {
+    return Result::Fail(label, number, detail);
 }
 
-// A failure of the line in the user's language, naming the device.
-std::string LineText(const char* label, const std::string& device) {
-    return platform::FormatChecked(MessageLabels::Shared().Text(label), {device});
-}
-
-// Why a device did not open, by the system's reason.
+// The label that says why a device did not open, by the system's reason.
 const char* OpenFailureLabel(int err) {
     switch (err) {
         case ENOENT: return "LblPuertoNoExiste";
@@ -85,8 +80,8 @@ SerialControl::~SerialControl() {
 }
 
 Result SerialControl::SetCommPort(short port) {
-    if (port_.IsOpen()) return ControlError(kErrPortAlreadyOpen, "Port already open");
-    if (port < 1 || port > 99) return ControlError(kErrInvalidSettings, "Invalid port number " + std::to_string(port));
+    if (port_.IsOpen()) return ControlError(kErrPortAlreadyOpen, "LblPuertoYaAbierto", port_.DevicePath());
+    if (port < 1 || port > 99) return ControlError(kErrInvalidSettings, "LblPuertoNumeroNoValido", std::to_string(port));
     commPort_ = port;
     return Result::Ok();
 }
@@ -94,9 +89,10 @@ Result SerialControl::SetCommPort(short port) {
 Result SerialControl::Reconfigure(const std::string& settings, int handshaking) {
     platform::SerialSettings parsed;
     if (!ParseSerialSettings(settings, handshaking, parsed))
-        return ControlError(kErrInvalidSettings, "Invalid serial settings \"" + settings + "\"");
+        return ControlError(kErrInvalidSettings, "LblParametrosNoValidos", settings);
     if (port_.IsOpen()) {
-        if (Result r = port_.Configure(parsed); !r) return ControlError(kErrInvalidSettings, r.key, r.detail);
+        if (Result r = port_.Configure(parsed); !r)
+            return ControlError(kErrInvalidSettings, "LblPuertoParametros", port_.DevicePath());
     }
     return Result::Ok();
 }
@@ -108,7 +104,7 @@ Result SerialControl::SetSettings(const std::string& s) {
 }
 
 Result SerialControl::SetHandshaking(int mode) {
-    if (mode < 0 || mode > 3) return ControlError(kErrInvalidSettings, "Invalid handshaking " + std::to_string(mode));
+    if (mode < 0 || mode > 3) return ControlError(kErrInvalidSettings, "LblFlujoNoValido", std::to_string(mode));
     if (Result r = Reconfigure(settings_, mode); !r) return r;
     handshaking_ = mode;
     return Result::Ok();
@@ -117,7 +113,7 @@ Result SerialControl::SetHandshaking(int mode) {
 bool SerialControl::PortOpen() const { return port_.IsOpen(); }
 
 platform::Result SerialControl::SetDTREnable(bool on) {
-    if (!port_.IsOpen()) return platform::Result::Fail("Port not open", kErrPortNotOpen);
+    if (!port_.IsOpen()) return ControlError(kErrPortNotOpen, "LblPuertoCerrado", {});
     return port_.SetDtr(on);
 }
 
@@ -130,17 +126,17 @@ Result SerialControl::SetPortOpen(bool open) {
         received_.clear();
         return Result::Ok();
     }
-    if (port_.IsOpen()) return ControlError(kErrPortAlreadyOpen, "Port already open", port_.DevicePath());
+    if (port_.IsOpen()) return ControlError(kErrPortAlreadyOpen, "LblPuertoYaAbierto", port_.DevicePath());
     platform::SerialSettings parsed;
     if (!ParseSerialSettings(settings_, handshaking_, parsed))
-        return ControlError(kErrInvalidSettings, "Invalid serial settings \"" + settings_ + "\"");
+        return ControlError(kErrInvalidSettings, "LblParametrosNoValidos", settings_);
     if (Result r = port_.OpenCom(commPort_, parsed); !r) {
         // Another program holding the port is what the workstation knows as "port already open".
-        if (r.errorNumber == EBUSY) return ControlError(kErrPortAlreadyOpen, r.key, r.detail);
-        return ControlError(kErrPortOpenFailed, LineText(OpenFailureLabel(r.errorNumber), DevicePath()), r.detail);
+        if (r.errorNumber == EBUSY) return ControlError(kErrPortAlreadyOpen, "LblPuertoOcupado", DevicePath());
+        return ControlError(kErrPortOpenFailed, OpenFailureLabel(r.errorNumber), DevicePath());
     }
     received_.clear();
-    lostReason_.clear();
+    lostDevice_.clear();
     lineErrors_ = port_.LineErrors();
     notifier_ = std::make_unique<QSocketNotifier>(port_.Fd(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
@@ -167,13 +163,14 @@ void SerialControl::SetRThreshold(int n) { rThreshold_ = n < 0 ? 0 : n; }
 
 Result SerialControl::Output(const std::string& bytes) {
     if (!port_.IsOpen()) {
-        return ControlError(kErrPortNotOpen,
-                            lostReason_.empty() ? MessageLabels::Shared().Text("LblPuertoCerrado") : lostReason_);
+        if (!lostDevice_.empty()) return ControlError(kErrPortNotOpen, "LblPuertoPerdido", lostDevice_);
+        return ControlError(kErrPortNotOpen, "LblPuertoCerrado", {});
     }
     Result r = port_.Write(bytes, WriteTimeoutMs(bytes.size(), port_.Settings().baud));
     if (!r) {
-        if (r.errorNumber == EIO) OnDeviceError(r);
-        return ControlError(kErrPortNotOpen, r.key, r.detail);
+        if (r.errorNumber != EIO) return ControlError(kErrPortNotOpen, r.key, r.detail);
+        OnDeviceError(r);
+        return ControlError(kErrPortNotOpen, "LblPuertoPerdido", lostDevice_);
     }
     return Result::Ok();
 }
@@ -225,7 +222,7 @@ void SerialControl::ReportLineErrors() {
 // A device that went away would keep the notifier firing; the port is closed
 // so that nothing spins, and writes then fail with the reason.
 void SerialControl::OnDeviceError(const Result&) {
-    lostReason_ = LineText("LblPuertoPerdido", port_.DevicePath());
+    lostDevice_ = port_.DevicePath();
     notifier_.reset();
     port_.Close();
 }

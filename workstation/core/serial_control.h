@@ -6,7 +6,9 @@
 // driver counts (break, framing, overrun, parity) are raised as their events
 // after each read. A device that goes away while open (a USB adapter pulled
 // out) closes the port: PortOpen() turns false and Output() fails with the
-// reason, so nothing waits on a dead line.
+// reason, so nothing waits on a dead line. Refusals and failures carry the
+// message label that words them (and the value it names), never a text: the
+// windows that show them word them in the user's language (FailureText).
 #include <QObject>
 #include <QSocketNotifier>
 #include <memory>
@@ -71,8 +73,6 @@ public:
 
     // The device path the port number maps to (for messages).
     std::string DevicePath() const;
-    // Why the port closed by itself (the device went away); empty otherwise.
-    const std::string& LostReason() const { return lostReason_; }
 
 signals:
     // The control's event: CommEvent() tells which.
@@ -97,7 +97,7 @@ private:
     int sThreshold_ = 0;
     int commEvent_ = 0;
     platform::SerialLineErrors lineErrors_;
-    std::string lostReason_;
+    std::string lostDevice_;  // the device that went away while open; empty otherwise
 };
 
 // Parses a settings text "9600,n,7,1" into line settings; false when malformed.

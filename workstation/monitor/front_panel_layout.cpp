@@ -15,6 +15,11 @@
 namespace tavo::monitor {
 namespace {
 
+// A value where a number belongs: error 13 of the panel's reading.
+platform::Result TypeMismatch(const std::string& value) {
+    return platform::Result::Fail("LblTipoNoCoincidente", 13, value);
+}
+
 std::string Value(const std::string& field) { return protocol::Troc(field, "-", 2); }
 std::string SecondValue(const std::string& field) { return protocol::Troc(field, "-", 3); }
 
@@ -94,7 +99,7 @@ FrontPanelLayout ReadFrontPanelLayout(const std::string& iniBytes, const std::st
         f.resize(12);
         auto number = [&](int n) -> std::optional<long> {
             const auto value = Number(Value(f[static_cast<std::size_t>(n - 1)]));
-            if (!value) layout.error = "Tipo no coincidente: \"" + Value(f[static_cast<std::size_t>(n - 1)]) + "\" - 13";
+            if (!value) layout.error = TypeMismatch(Value(f[static_cast<std::size_t>(n - 1)]));
             return value;
         };
         if (!pictureRead) {
@@ -122,14 +127,14 @@ FrontPanelLayout ReadFrontPanelLayout(const std::string& iniBytes, const std::st
             if (!on) return layout;
             const auto off = Number(SecondValue(f[2]));
             if (!off) {
-                layout.error = "Tipo no coincidente: \"" + SecondValue(f[2]) + "\" - 13";
+                layout.error = TypeMismatch(SecondValue(f[2]));
                 return layout;
             }
             e.colour = *on, e.offColour = *off;
             e.tag = address + "-" + extra + "-" + std::to_string(*on) + "-" + std::to_string(*off);
             const auto reg = AddressRegister(address);
             if (!reg) {
-                layout.error = "Tipo no coincidente: \"" + address + "\" - 13";
+                layout.error = TypeMismatch(address);
                 return layout;
             }
             leds.push_back(*reg);
@@ -156,7 +161,7 @@ FrontPanelLayout ReadFrontPanelLayout(const std::string& iniBytes, const std::st
         } else if (lead == 'I') {
             const auto reg = AddressRegister(address);
             if (!reg) {
-                layout.error = "Tipo no coincidente: \"" + address + "\" - 13";
+                layout.error = TypeMismatch(address);
                 return layout;
             }
             layout.reads.push_back({protocol::AddChecksum("/" + peripheral + "17" + Hex4(*reg) + "01"), origin});

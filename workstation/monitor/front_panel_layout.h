@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace tavo::monitor {
 
 enum class PanelElementKind { Led, Text, Key };
@@ -35,7 +37,9 @@ struct FrontPanelLayout {
     long pictureTop = 0, pictureLeft = 0;
     std::vector<PanelElement> elements;
     std::vector<PanelTelegram> reads;  // the texts' reads in line order, then the LED runs
-    std::string error;                 // what ended the reading early, if anything
+    // What ended the reading early, if anything: a message label and the
+    // value it names, worded by the window that shows it.
+    platform::Result error;
 };
 
 // Reads the model's layout from the INI file's bytes. The reads address

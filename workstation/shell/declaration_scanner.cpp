@@ -89,7 +89,7 @@ ScanReport ScanDeclarations(const std::string& programText, EtiquetasPRG& tables
         }
         const double value = std::nearbyint(LeadingValue(raw));  // halves to the even neighbour
         if (value < INT16_MIN || value > INT16_MAX) {
-            report.outOfRange.push_back(n + 1);
+            report.outOfRange.push_back({n + 1, raw});
             continue;
         }
         tables.Add(static_cast<std::size_t>(section), name, static_cast<std::int16_t>(value), {});

@@ -13,12 +13,18 @@ namespace tavo::shell {
 
 inline constexpr std::size_t kLabelNameLimit = 8;
 
+// A declaration whose value does not fit a register number.
+struct OutOfRangeDeclaration {
+    std::size_t line = 0;  // counted from 1
+    std::string value;     // as written
+};
+
 struct ScanReport {
     // A file that exists but cannot be read; a missing or empty file is no failure.
     platform::Result read;
-    // Lines (counted from 1) whose value does not fit a register number; they
-    // are left out and the scan goes on.
-    std::vector<std::size_t> outOfRange;
+    // Declarations whose value does not fit a register number; they are left
+    // out and the scan goes on.
+    std::vector<OutOfRangeDeclaration> outOfRange;
 };
 
 // The text without its blanks and tabs, the other characters in order.

@@ -40,6 +40,9 @@ ToolWords WordsOf(Tool tool) {
     return {SharedStateExport::GetTComp, SharedStateExport::SetTComp};
 }
 
+// Where the tools are looked for: PC_TOOLS beside the workstation.
+std::string ToolsFolder(const std::string& programFolder) { return platform::JoinPath(programFolder, "PC_TOOLS"); }
+
 // Why the program in the editor cannot be compiled, as the label of the
 // message that says so; nullptr when it can. Only a program file on disk is
 // handed to the compiler: a listing or a file that has gone since it was
@@ -66,13 +69,16 @@ const std::string& ToolLauncher::ExeName(Tool tool) const {
 }
 
 std::string ToolLauncher::ToolPath(Tool tool) const {
-    return platform::ExecutableInFolder(platform::JoinPath(setup_.programFolder, "PC_TOOLS"), ExeName(tool));
+    return platform::ExecutableInFolder(ToolsFolder(setup_.programFolder), ExeName(tool));
 }
 
 pid_t ToolLauncher::AwaitedToolPid() const { return awaited_.empty() ? -1 : awaited_.back()->Pid(); }
 
+// Names the program and the folder it was looked for in, the two things a
+// technician checks first.
 void ToolLauncher::ShowFailureToOpen(Tool tool) const {
-    platform::ShowMessage(setup_.labels->Text("LblEAIAP") + ExeName(tool));
+    platform::ShowMessage(platform::FormatChecked(setup_.labels->Text("LblHerramientaNoArranca"),
+                                                  {ExeName(tool), ToolsFolder(setup_.programFolder)}));
 }
 
 bool ToolLauncher::LibraryReady(Tool tool) {

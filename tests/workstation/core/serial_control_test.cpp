@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
+#include "platform/folders.h"
 #include "testing/simulator/simulator.h"
 #include "tests/support/event_loop_wait.h"
+#include "workstation/core/failure_text.h"
+#include "workstation/core/language_file.h"
+#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
 namespace {
 
 using testing_support::RunEventsFor;
+
+std::string Worded(const platform::Result& r) { return FailureText(r, MessageLabels::Shared()); }
 using testing_support::WaitUntil;
 
 constexpr short kCom = 7;
@@ -115,7 +122,7 @@ TEST_F(SerialControlTest, OpeningTwiceIsPortAlreadyOpen) {
     ASSERT_TRUE(other.SetCommPort(kCom));
     const platform::Result r = other.SetPortOpen(true);
     EXPECT_EQ(r.errorNumber, kErrPortAlreadyOpen);
-    EXPECT_NE(r.key.find(sim_.SlavePath()), std::string::npos) << r.key;
+    EXPECT_NE(Worded(r).find(sim_.SlavePath()), std::string::npos) << Worded(r);
     EXPECT_EQ(control_.SetCommPort(2).errorNumber, kErrPortAlreadyOpen);
     ASSERT_TRUE(control_.SetPortOpen(false));
     EXPECT_TRUE(other.SetPortOpen(true));
@@ -160,7 +167,7 @@ TEST_F(SerialControlTest, MissingDeviceFailsToOpenWithItsPath) {
     const platform::Result r = control_.SetPortOpen(true);
     unsetenv("TAVO_COM9");
     EXPECT_EQ(r.errorNumber, kErrPortOpenFailed);
-    EXPECT_NE(r.key.find("/dev/no-such-serial-device"), std::string::npos) << r.key;
+    EXPECT_NE(Worded(r).find("/dev/no-such-serial-device"), std::string::npos) << Worded(r);
     EXPECT_FALSE(control_.PortOpen());
     EXPECT_EQ(control_.Output("/051015;").errorNumber, kErrPortNotOpen);
 }
@@ -172,8 +179,39 @@ TEST_F(SerialControlTest, VanishedDeviceClosesThePortAndWritesSayWhy) {
     ASSERT_TRUE(WaitUntil([&] { return !control_.PortOpen(); }));
     const platform::Result r = control_.Output("/051015;");
     EXPECT_EQ(r.errorNumber, kErrPortNotOpen);
-    EXPECT_NE(r.key.find(path), std::string::npos) << r.key;
-    EXPECT_NE(control_.LostReason().find(path), std::string::npos);
+    EXPECT_NE(Worded(r).find(path), std::string::npos) << Worded(r);
+}
+
+// The control carries no language: each refusal names its message label and
+// the value, and the shipped language files word it.
+TEST_F(SerialControlTest, RefusalsAreWordedByTheLanguageFile) {
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    struct Case {
+        std::function<platform::Result()> refused;
+        std::string english, french;
+    };
+    const std::string path = sim_.SlavePath();
+    const Case table[] = {
+        {[&] { return control_.SetSettings("abc,E,8,1"); }, "Invalid port settings: \"abc,E,8,1\"",
+         "Param\xE8tres du port non valides : \"abc,E,8,1\""},
+        {[&] { return control_.SetHandshaking(4); }, "Invalid flow control: 4", "Contr\xF4le de flux non valide : 4"},
+        {[&] { return control_.SetPortOpen(true); }, "The port " + path + " is already open",
+         "Le port " + path + " est d\xE9j\xE0 ouvert"},
+        {[&] {
+             SerialControl closed;
+             return closed.SetCommPort(100);
+         },
+         "Invalid port number: 100", "Num\xE9ro de port non valide : 100"},
+    };
+    MessageLabels english, french;
+    ASSERT_TRUE(ApplyLanguageToMessages(platform::JoinPath(platform::ProgramFolder(), "TAVOvisualEn.LNG"), english));
+    ASSERT_TRUE(ApplyLanguageToMessages(platform::JoinPath(platform::ProgramFolder(), "TAVOvisualFr.LNG"), french));
+    for (const Case& c : table) {
+        const platform::Result r = c.refused();
+        ASSERT_FALSE(r);
+        EXPECT_EQ(FailureText(r, english), c.english);
+        EXPECT_EQ(FailureText(r, french), c.french);
+    }
 }
 
 }  // namespace

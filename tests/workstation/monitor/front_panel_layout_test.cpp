@@ -37,7 +37,7 @@ std::vector<std::string> Telegrams(const FrontPanelLayout& layout) {
 TEST(FrontPanelLayoutTest, ElementsAndTheirReadsInLineOrderThenTheLedRuns) {
     const FrontPanelLayout layout = ReadFrontPanelLayout(kIni, " tavo36 ", "05");
     ASSERT_TRUE(layout.found);
-    EXPECT_TRUE(layout.error.empty()) << layout.error;
+    EXPECT_TRUE(layout.error) << layout.error.detail;
     EXPECT_EQ(layout.picture, "\\Paneles\\P.png");
     EXPECT_EQ(layout.pictureTop, 300);
     EXPECT_EQ(layout.pictureLeft, 15);
@@ -96,7 +96,7 @@ TEST(FrontPanelLayoutTest, AValueThatIsNoNumberEndsTheReadingWithoutTheLedRuns) 
                             "K-TEXT|C-Hola, mundo|COL-0|T-1|L-2|H-3|W-4|A-I6|X-0-0|F-Arial|S-8|B-0\r\n" +
                             Led(4);
     const FrontPanelLayout layout = ReadFrontPanelLayout(ini, "M", "01");
-    EXPECT_FALSE(layout.error.empty());
+    EXPECT_FALSE(layout.error);
     EXPECT_EQ(layout.elements.size(), 2u);
     ASSERT_EQ(layout.reads.size(), 1u);  // the text read before the fault stays
     EXPECT_EQ(layout.reads[0].origin, "FRONTAL-TEXT-1");

@@ -65,7 +65,8 @@ TEST(DeclarationScannerTest, CollectsTheFixtureProgramSectionBySection) {
         EXPECT_EQ(all[i].text, expected[i].text) << all[i].name;
     }
     ASSERT_EQ(report.outOfRange.size(), 1u);
-    EXPECT_EQ(report.outOfRange[0], 17u) << "the line of GRANDE EQU 40000";
+    EXPECT_EQ(report.outOfRange[0].line, 17u) << "the line of GRANDE EQU 40000";
+    EXPECT_EQ(report.outOfRange[0].value, "40000");
 }
 
 TEST(DeclarationScannerTest, EveryListEndsInOneEmptyElement) {

@@ -34,6 +34,15 @@ QString LogText(const std::string& cp1252) {
     return text;
 }
 
+// The engine writes the cycle time with a decimal comma, as the designed
+// label does; a language whose label has a point shows a point.
+QChar DecimalMarkOf(const QString& designed) {
+    for (QChar c : designed) {
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) return c;
+    }
+    return QLatin1Char(',');
+}
+
 std::size_t Slot(Trace which) { return static_cast<std::size_t>(which); }
 
 }  // namespace
@@ -136,7 +145,6 @@ void FrmComm::ConnectEngine() {
         for (const auto& line : engine_.TraceLines(which).Lines()) ListOf(which)->addItem(ToQt(line));
     }
     RTEventsPort->setPlainText(LogText(engine_.EventLog().Text()));
-    LblSpeed->setText(ToQt(engine_.CycleTimeText()));
 
     // The engine's news only mark what to show; the timer shows it.
     refresh_.setSingleShot(true);
@@ -159,6 +167,10 @@ void FrmComm::ConnectEngine() {
         if (!refresh_.isActive()) refresh_.start();
     });
     connect(&engine_, &LinkEngine::RecordingStopped, this, [this] { ChkGravaElDialeg->setChecked(false); });
+    // The cycle time is shown once the window has its language: the label's
+    // translated text tells the decimal mark.
+    speedChanged_ = true;
+    refresh_.start();
 }
 
 void FrmComm::CatchUp() {
@@ -171,7 +183,9 @@ void FrmComm::CatchUp() {
         pendingLog_.clear();
     }
     if (speedChanged_) {
-        const QString speed = ToQt(engine_.CycleTimeText());
+        if (decimalMark_.isNull()) decimalMark_ = DecimalMarkOf(LblSpeed->text());
+        QString speed = ToQt(engine_.CycleTimeText());
+        speed.replace(QLatin1Char(','), decimalMark_);
         if (LblSpeed->text() != speed) LblSpeed->setText(speed);
         speedChanged_ = false;
     }

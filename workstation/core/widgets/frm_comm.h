@@ -77,6 +77,9 @@ private:
     std::array<TraceChanges, 3> changes_;
     std::string pendingLog_;
     bool speedChanged_ = false;
+    // The decimal mark of the cycle time, as the language file writes the
+    // label's text ("0.0s" or "0,0s"); learnt when the time is first shown.
+    QChar decimalMark_;
     QTimer refresh_;
 
     LinkEngine& engine_;

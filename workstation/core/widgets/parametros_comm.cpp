@@ -19,6 +19,8 @@
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
+#include "workstation/core/failure_text.h"
+#include "workstation/core/language_file.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/link_settings.h"
 #include "workstation/core/main_window_services.h"
@@ -42,7 +44,11 @@ constexpr int kShortHeight = 248;
 constexpr int kWidth = 460;
 
 const char* const kSpeeds[] = {"1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400", "56000", "57600", "115200"};
-const char* const kParities[] = {"Even", "Odd", "None"};
+struct ParityEntry {
+    const char* text;
+    char letter;
+};
+const ParityEntry kParities[] = {{"Even", 'E'}, {"Odd", 'O'}, {"None", 'N'}};
 
 }  // namespace
 
@@ -91,6 +97,11 @@ void ParametrosComm::BuildControls() {
     comboRow(Label3, "Label3", "Bits de datos:", cboDataBits, "cboDataBits", 22);
     comboRow(Label4, "Label4", "Paridad:", cboParity, "cboParity", 52);
     comboRow(Label5, "Label5", "Bits de parada:", cboStopBits, "cboStopBits", 82);
+    for (int i = 0; i < 3; ++i) {
+        LblParidad[i] = new QLabel(kParities[i].text, fraConnection);
+        LblParidad[i]->setObjectName(QString::fromStdString(ControlArrayName("LblParidad", i)));
+        LblParidad[i]->hide();
+    }
 
     Frame5 = new QGroupBox(QString::fromUtf8("Control de &flujo"), f);
     Frame5->setObjectName("Frame5");
@@ -235,7 +246,9 @@ void ParametrosComm::LoadPropertySettings() {
     cboDataBits->clear();
     cboDataBits->addItems({"7", "8"});
     cboParity->clear();
-    for (const char* p : kParities) cboParity->addItem(p);
+    // The entries speak the user's language; the letter sent to the line
+    // stays the one the entry stands for, whatever its translated text.
+    for (int i = 0; i < 3; ++i) cboParity->addItem(LblParidad[i]->text(), QString(QChar(kParities[i].letter)));
     cboStopBits->clear();
     cboStopBits->addItems({"1", "2"});
 
@@ -297,7 +310,7 @@ bool ParametrosComm::AplicaParametros(bool dial) {
     LinkChoice choice;
     choice.port = static_cast<short>(cboPort->currentData().toInt());
     choice.speed = FromQt(cboSpeed->currentText());
-    choice.parityEntry = FromQt(cboParity->currentText());
+    choice.parityEntry = FromQt(cboParity->currentData().toString());
     choice.dataBits = FromQt(cboDataBits->currentText());
     choice.stopBits = FromQt(cboStopBits->currentText());
     choice.flow = flowChoice_;
@@ -307,9 +320,8 @@ bool ParametrosComm::AplicaParametros(bool dial) {
     choice.tipoLlamada = tipoLlamada_;
     const platform::Result applied = ApplyLinkChoice(comm, *context_.store, choice);
     if (!applied) {
-        std::string text = applied.key;
-        if (!applied.detail.empty()) text += "\n" + applied.detail;
-        platform::ShowMessage(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        platform::ShowMessage(FailureText(applied, MessageLabels::Shared()), {}, platform::MsgButtons::Ok,
+                              platform::MsgIcon::Exclamation);
         context_.services->VisualizaConexion(comm.PortOpen());
         return false;
     }
@@ -320,7 +332,7 @@ bool ParametrosComm::AplicaParametros(bool dial) {
         if (!comm.PortOpen()) {
             const platform::Result opened = comm.SetPortOpen(true);
             if (!opened) {
-                platform::ShowMessage(opened.key + (opened.detail.empty() ? "" : "\n" + opened.detail), {},
+                platform::ShowMessage(FailureText(opened, MessageLabels::Shared()), {},
                                       platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
                 context_.services->VisualizaConexion(false);
                 return false;

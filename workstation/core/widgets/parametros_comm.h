@@ -71,6 +71,8 @@ public:
     QComboBox* cboDataBits = nullptr;
     QLabel* Label4 = nullptr;
     QComboBox* cboParity = nullptr;
+    // Hidden: the parity entries' texts, which the language file translates.
+    QLabel* LblParidad[3] = {};
     QLabel* Label5 = nullptr;
     QComboBox* cboStopBits = nullptr;
     QGroupBox* Frame5 = nullptr;

@@ -11,7 +11,10 @@
 #include "platform/twips.h"
 #include "workstation/monitor/window_read.h"
 #include "protocol/troc.h"
+#include "platform/checked_format.h"
+#include "workstation/core/failure_text.h"
 #include "workstation/core/language_file.h"
+#include "workstation/core/message_labels.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 
 namespace tavo::monitor {
@@ -56,14 +59,14 @@ FrmFrontal::FrmFrontal(MonitorHost& host, const std::string& peripheral, const s
     std::string bytes;
     const platform::Result read = platform::ReadWholeFile(iniPath, bytes, platform::kSettingsFileLimit);
     if (!read) {
-        platform::ShowMessage(read.key + " - " + std::to_string(read.errorNumber));
+        platform::ShowMessage(core::FileFailureText(read, core::MessageLabels::Shared()));
         return;
     }
     const FrontPanelLayout layout = ReadFrontPanelLayout(bytes, modelName, peripheral);
     Build(layout, programFolder);
     for (const PanelTelegram& t : layout.reads) host_.Telegrams().AddCyclicTelegram(t.telegram, t.origin);
-    if (!layout.error.empty()) {
-        platform::ShowMessage(layout.error);
+    if (!layout.error) {
+        platform::ShowMessage(core::FailureText(layout.error, core::MessageLabels::Shared()));
         return;
     }
     LblPeriferico_->setText(platform::ToQt(peripheral));
@@ -80,7 +83,7 @@ void FrmFrontal::Build(const FrontPanelLayout& layout, const std::string& progra
             ImgTAVO_->raise();
             bounds |= ImgTAVO_->geometry();
         } else {
-            platform::ShowMessage("No se puede cargar la imagen " + path + " - 481");
+            platform::ShowMessage(platform::FormatChecked(host_.MessageText("LblNoSeCargaImagen"), {path}));
         }
     }
     for (const PanelElement& e : layout.elements) {

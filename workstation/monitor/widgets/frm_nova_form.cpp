@@ -16,6 +16,8 @@
 #include "platform/qt_text.h"
 #include "protocol/troc.h"
 #include "protocol/value_encoding.h"
+#include "workstation/core/failure_text.h"
+#include "workstation/core/message_labels.h"
 #include "workstation/core/program_ini.h"
 #include "workstation/monitor/device_replies.h"
 #include "workstation/monitor/new_window_form.h"
@@ -149,7 +151,7 @@ void FrmNovaForm::LoadModels() {
     std::string bytes;
     const platform::Result read = platform::ReadWholeFile(core::ProgramIniPath(), bytes, platform::kSettingsFileLimit);
     if (!read) {
-        platform::ShowMessage(read.key + "( " + std::to_string(read.errorNumber) + ")");
+        platform::ShowMessage(core::FileFailureText(read, core::MessageLabels::Shared()));
         return;
     }
     bool inMaps = false;

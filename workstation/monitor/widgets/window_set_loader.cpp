@@ -2,6 +2,8 @@
 
 #include "platform/message_box.h"
 #include "protocol/value_encoding.h"
+#include "workstation/core/failure_text.h"
+#include "workstation/core/message_labels.h"
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/monitor_host.h"
 #include "workstation/monitor/window_read.h"
@@ -11,9 +13,10 @@
 namespace tavo::monitor {
 namespace {
 
-void ShowFailure(const platform::Result& failure) {
-    platform::ShowMessage(failure.key + "( " + std::to_string(failure.errorNumber) + ")", {}, platform::MsgButtons::Ok,
-                          platform::MsgIcon::Critical);
+// What the set file's failure was, after what it stopped (a save, a delete).
+void ShowFailure(const std::string& lead, const platform::Result& failure) {
+    platform::ShowMessage(lead + core::FileFailureText(failure, core::MessageLabels::Shared()), {},
+                          platform::MsgButtons::Ok, platform::MsgIcon::Critical);
 }
 
 }  // namespace
@@ -68,7 +71,7 @@ bool GravaConfigForms(MonitorHost& host, std::string& name, const std::string& e
         ChangeSetFile(WindowSetFilePath(), true, SetFileEnd::ClosingEmptyLine,
                       [&](const std::vector<std::string>& file) { return WithSet(file, name, setLines, created); });
     if (!written) {
-        ShowFailure(written);
+        ShowFailure(host.MessageText("LblNoSeGuarda"), written);
         return false;
     }
     if (created) host.SetWindowSetName(name);
@@ -79,7 +82,7 @@ bool DeleteWindowSet(const std::string& name) {
     const platform::Result result =
         ChangeSetFile(WindowSetFilePath(), false, SetFileEnd::KeptLines,
                       [&](const std::vector<std::string>& file) { return WithoutSet(file, name); });
-    if (!result) ShowFailure(result);
+    if (!result) ShowFailure(core::MessageLabels::Shared().Text("LblNoSeElimina"), result);
     return result.ok;
 }
 

@@ -11,10 +11,13 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/checked_format.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "workstation/core/failure_text.h"
+#include "workstation/core/message_labels.h"
 #include "workstation/shell/declaration_scanner.h"
 #include "workstation/shell/program_files.h"
 #include "workstation/shell/widgets/frm_editor.h"
@@ -89,12 +92,12 @@ void FrmEditor::ObraUnPRGQuanJaSapElNom(const std::string& path) {
     rtprg_->show();
     // The copy comes first: a program that cannot be backed up is not opened.
     if (platform::Result backup = MakeBackup(path); !backup) {
-        ShowFailure(backup, main_.MessageText("LblEAIAP"));
+        ShowFileFailure(main_.MessageText("LblEAIAP"), backup);
         return;
     }
     std::string text;
     if (platform::Result read = ReadProgram(path, text); !read) {
-        ShowFailure(read, main_.MessageText("LblEAIAP"));
+        ShowFileFailure(main_.MessageText("LblEAIAP"), read);
         return;
     }
     rtprg_->setPlainText(ToQt(text));
@@ -147,7 +150,7 @@ bool FrmEditor::GravaPRG(bool guardarComo) {
     const std::string target = SaveTarget(pendingName_);
     if (generatedName_ && !ask) platform::EnsureFolder(FolderOf(target));
     if (platform::Result written = WriteProgram(target, FromQt(rtprg_->toPlainText())); !written) {
-        ShowFailure(written);
+        ShowFileFailure(main_.MessageText("LblNoSeGuarda"), written);
         return false;
     }
     currentPrgPath_ = target;
@@ -164,20 +167,24 @@ bool FrmEditor::GravaPRG(bool guardarComo) {
 
 void FrmEditor::ScanLabels() {
     const ScanReport report = LlegeixEtiquetesPRG(currentPrgPath_, main_.ProgramLabelTables());
-    if (!report.read) ShowFailure(report.read);
+    if (!report.read) ShowFileFailure(main_.MessageText("LblEAIAP"), report.read);
     if (!report.outOfRange.empty()) {
         // The other declarations stand; the user learns which lines to mend.
-        std::string lines;
-        for (std::size_t line : report.outOfRange) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-        platform::ShowMessage("Desbordamiento (6): " + lines, {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Exclamation);
+        const std::string file = FileNameOf(currentPrgPath_);
+        std::string text;
+        for (const OutOfRangeDeclaration& d : report.outOfRange) {
+            if (!text.empty()) text += "\r\n";
+            text += platform::FormatChecked(main_.MessageText("LblDesbordamiento"),
+                                            {file, static_cast<std::int64_t>(d.line), d.value});
+        }
+        platform::ShowMessage(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     }
 }
 
 void FrmEditor::LoadSub(const std::string& path) {
     std::string text;
     if (platform::Result read = ReadProgram(path, text); !read) {
-        ShowFailure(read, main_.MessageText("LblEAIAP"));
+        ShowFileFailure(main_.MessageText("LblEAIAP"), read);
         return;
     }
     subPath_ = path;
@@ -228,7 +235,10 @@ void FrmEditor::BImprimir_Click() {
         rtprg_->setFocus();
         return;
     }
-    if (platform::Result printed = PrintTo(printer, selectionOnly); !printed) ShowFailure(printed);
+    if (platform::Result printed = PrintTo(printer, selectionOnly); !printed) {
+        platform::ShowMessage(core::FailureText(printed, core::MessageLabels::Shared()), {}, platform::MsgButtons::Ok,
+                              platform::MsgIcon::Exclamation);
+    }
     rtprg_->setFocus();
 }
 
@@ -238,7 +248,8 @@ platform::Result FrmEditor::PrintTo(QPrinter& printer, bool selectionOnly) {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     printer.setDocName(platform::FileNameToQt(FileNameOf(currentPrgPath_)));
     QPainter painter;
-    if (!painter.begin(&printer)) return platform::Result::Fail("No se puede imprimir", EIO);
+    const std::string printed = FileNameOf(currentPrgPath_);
+    if (!painter.begin(&printer)) return platform::Result::Fail("LblNoSeImprime", EIO, printed);
     QFont font(ToQt(font_.name));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(font_.size);
@@ -253,7 +264,7 @@ platform::Result FrmEditor::PrintTo(QPrinter& printer, bool selectionOnly) {
         if (y + lineHeight > page.height()) {
             if (!printer.newPage()) {
                 painter.end();
-                return platform::Result::Fail("No se puede imprimir", EIO);
+                return platform::Result::Fail("LblNoSeImprime", EIO, printed);
             }
             y = 0;
         }

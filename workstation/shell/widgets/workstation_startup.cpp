@@ -30,6 +30,9 @@
 namespace tavo::shell {
 
 WorkstationStartup::WorkstationStartup(SetChooser chooser) : chooser_(std::move(chooser)), settings_("Tvisual30") {
+    // Until the program INI names a language, boxes (a missing INI, the
+    // first-run dialog) speak the designed Spanish, Qt's buttons included.
+    platform::InstallQtTranslations({});
     if (!chooser_) {
         chooser_ = [](monitor::MonitorHost& host) {
             monitor::FrmGravaConfigForms dialog(host, true);
@@ -176,9 +179,10 @@ core::ParametrosComm* WorkstationStartup::LinkSettingsDialog() {
     context.pinQuery = [this] { dialler_->PinQuery(); };
     context.cancelCall = [this] { dialler_->CancelCall(); };
     auto* dialog = new core::ParametrosComm(std::move(context), main_.get());
-    // The dialling window belongs to the dialog and is loaded with it, unseen;
-    // the language file is not applied to it.
+    // The dialling window belongs to the dialog and is loaded with it, unseen,
+    // in the user's language like every other window.
     frmLlamar_ = new core::FrmLlamar([this] { dialler_->CancelCall(); }, dialog);
+    main_->ApplyLanguage(*frmLlamar_);
     core::ModemDialler::Windows windows;
     windows.showDiallingWindow = [this](bool on) {
         if (frmLlamar_) frmLlamar_->ShowDialling(on);
