@@ -96,6 +96,8 @@ LinkPage::LinkPage(CTSetupDlg* dialog) : SetupPage(dialog, 10, "Dlg10") {
     phone_ = new QComboBox(modemGroup_);
     phone_->setObjectName("1032");
     phone_->setEditable(true);
+    // The list is the recent numbers, rebuilt when the page is left.
+    phone_->setInsertPolicy(QComboBox::NoInsert);
     modemGrid->addWidget(phone_, 0, 1, 1, 2);
     modemGrid->addWidget(Caption(modemGroup_, "Dlg10.STATIC.TIPO.", 1136), 1, 0);
     tone_ = new QRadioButton(tools::LanguageQText("Dlg10.TONOS."), modemGroup_);

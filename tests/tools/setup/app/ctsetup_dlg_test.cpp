@@ -44,6 +44,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::SharedStateLibrary;
+using testing_support::RunEventsFor;
 using testing_support::WaitUntil;
 
 constexpr int kPeripheral = 5;
@@ -103,6 +104,11 @@ protected:
         button->click();
     }
     std::string Path(const char* name) const { return (folder_ / name).string(); }
+    // Keys reach only the active window, as they do for a user.
+    void Activate() {
+        dialog_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    }
 
     shared_state::testing::IsolatedState state_;
     SharedStateLibrary workstation_{TAVO_DLL_PATH};
@@ -249,6 +255,98 @@ TEST_F(CTSetupDlgTest, AdvancedSettingsTakeSecondsAndCancelKeepsThem) {
     EXPECT_EQ(dialog_->Settings.TimeoutRS, 2500u);
     run("7", false);
     EXPECT_EQ(dialog_->Settings.TimeoutRS, 2500u);
+}
+
+// Enter and Escape inside a page are the dialog's OK and cancel, which the
+// pages ignore: the tool stays open and what was typed stays typed.
+TEST_F(CTSetupDlgTest, EnterAndEscapeInsideAPageKeepTheToolOpenAndWhatWasTyped) {
+    CTSetupDlg& dialog = Open(0);
+    Activate();
+    Click(2, "1066");
+    ASSERT_TRUE(WaitUntil([&] { return Find<QGroupBox>(2, "1042")->isEnabled(); }));
+    dialog.SelectPage(3);
+    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(3, "1009")->isEnabled(); }, 10000));
+
+    // Keys go where the user's would: to the widget holding the focus (an
+    // editable list's own box), or to the box when the tool has gone.
+    const auto focused = [](QWidget* box) {
+        box->setFocus();
+        return QApplication::focusWidget() ? QApplication::focusWidget() : box;
+    };
+    const auto type = [&](int page, QWidget* box, const QString& text) {
+        dialog.SelectPage(page);
+        QTest::keySequence(focused(box), QKeySequence::SelectAll);
+        QTest::keyClicks(focused(box), text);
+    };
+    const auto press = [&](QWidget* widget, std::initializer_list<Qt::Key> keys, const char* where) {
+        for (Qt::Key key : keys) {
+            QTest::keyClick(focused(widget), key);
+            // A close asked for waits for the worker: the stop request shows it at once.
+            ASSERT_FALSE(dialog.Worker().StopFlag()) << where << " key " << std::hex << key;
+            RunEventsFor(20);
+            ASSERT_TRUE(dialog.isVisible()) << where << " key " << std::hex << key;
+        }
+    };
+    const auto enterAndEscape = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape};
+
+    // File pages: the typed name stays and is not added to the recent files.
+    auto* saveBox = Find<QComboBox>(4, "1054");
+    type(4, saveBox, "entersave");
+    press(saveBox, enterAndEscape, "save page");
+    EXPECT_EQ(saveBox->currentText(), "entersave");
+    EXPECT_EQ(saveBox->count(), 5);
+    const fs::path saved = fs::path(dialog.CacheFolder) / "entersave.str";
+    EXPECT_FALSE(fs::exists(saved));
+    auto* loadBox = Find<QComboBox>(1, "1052");
+    type(1, loadBox, QString::fromStdString(Path("typed.str")));
+    press(loadBox, enterAndEscape, "load page");
+    EXPECT_EQ(loadBox->currentText().toStdString(), Path("typed.str"));
+    EXPECT_EQ(loadBox->count(), 5);
+
+    // The edit page: 27 stays in its box and is taken when the box is left.
+    QLineEdit* field = Find<QLineEdit>(3, "1017");
+    type(3, field, "27");
+    press(field, enterAndEscape, "edit page");
+    EXPECT_EQ(field->text(), "27");
+    EXPECT_EQ(dialog.Setup.image, dialog.Setup.original);
+    Find<QLineEdit>(3, "1019")->setFocus();
+    EXPECT_NE(dialog.Setup.image, dialog.Setup.original);
+
+    // Device pages. A focused button takes its own Enter (it is pressed), so
+    // their buttons get Escape only.
+    struct DeviceControl {
+        int page;
+        const char* id;
+        bool button;
+    };
+    const DeviceControl controls[] = {{2, "1066", true}, {5, "1073", true},  {7, "1076", true},
+                                      {8, "1120", false}, {9, "1101", false}, {11, "1109", false}};
+    for (const DeviceControl& c : controls) {
+        dialog.SelectPage(c.page);
+        auto* control = Find<QAbstractButton>(c.page, c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        if (!c.button) control->click();
+        const bool checked = control->isChecked();
+        press(control, c.button ? std::initializer_list<Qt::Key>{Qt::Key_Escape} : enterAndEscape, c.id);
+        EXPECT_EQ(control->isChecked(), checked) << c.id;
+    }
+    EXPECT_EQ(dialog.ResetKind.load(), 1);
+
+    // The link page: the peripheral typed is taken when the page is left.
+    auto* peripheral = Find<QLineEdit>(10, "1006");
+    type(10, peripheral, "27");
+    press(peripheral, enterAndEscape, "link page");
+    EXPECT_EQ(peripheral->text(), "27");
+    EXPECT_TRUE(shown_.empty()) << shown_.front();
+
+    // The typed name is saved when asked; closing is the exit button's.
+    dialog.SelectPage(4);
+    Find<QPushButton>(4, "1056")->click();
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(dialog.Settings.NumPerif, 27);
+    dialog.findChild<QPushButton*>("IDOK")->click();
+    EXPECT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(CTSetupDlgTest, EraseAndRestartReachTheController) {
