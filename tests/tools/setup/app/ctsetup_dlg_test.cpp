@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTabBar>
@@ -108,6 +109,11 @@ protected:
     void Activate() {
         dialog_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    }
+    QTreeWidgetItem* TreeItem(int page) {
+        for (QTreeWidgetItemIterator it(dialog_->findChild<QTreeWidget*>("1004")); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == page) return *it;
+        return nullptr;
     }
 
     shared_state::testing::IsolatedState state_;
@@ -347,6 +353,103 @@ TEST_F(CTSetupDlgTest, EnterAndEscapeInsideAPageKeepTheToolOpenAndWhatWasTyped) 
     dialog.findChild<QPushButton*>("IDOK")->click();
     EXPECT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The advanced settings' prompts are the user's language, in the
+// message layer's Windows-1252.
+TEST_F(CTSetupDlgTest, AdvancedSettingsPromptInTheUsersLanguage) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* spanish;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"1051", "0", "Introduzca un n\xFAmero entero entre 1 y 10.", "Enter a whole number from 1 to 10."},
+        {"1051", "2.5", "Introduzca un n\xFAmero entero.", "Enter a whole number."},
+        {"1042", "20", "Introduzca un n\xFAmero entre 0.25 y 10.", "Enter a number from 0.25 to 10."},
+        {"1042", "0.2", "Introduzca un n\xFAmero entre 0.25 y 10.", "Enter a number from 0.25 to 10."},
+        {"1042", "pronto", "Introduzca un n\xFAmero.", "Enter a number."},
+        {"1043", "301", "Introduzca un n\xFAmero entero entre 10 y 300.", "Enter a whole number from 10 to 300."},
+    };
+    for (const char* language : {"Tset.lng", "Tset_en.lng"}) {
+        const bool spanish = language == std::string("Tset.lng");
+        Language(language);
+        Open(0);
+        dialog_->SelectPage(10);
+        auto* page = static_cast<LinkPage*>(dialog_->Page(10));
+        const SetupSettings before = dialog_->Settings;
+        for (const Case& c : cases) {
+            shown_.clear();
+            bool stayed = false;
+            QTimer::singleShot(50, [&] {
+                auto* advanced = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(advanced, nullptr);
+                advanced->findChild<QLineEdit*>(c.box)->setText(c.typed);
+                advanced->findChild<QPushButton*>("IDOK")->click();
+                stayed = advanced->isVisible();
+                if (c.box == std::string("1042") && c.typed == std::string("20"))
+                    advanced->grab().save(QString("/tmp/tset_avanzado_%1.png").arg(language));
+                advanced->reject();
+            });
+            page->Advanced();
+            EXPECT_TRUE(stayed) << language << " " << c.typed;
+            EXPECT_EQ(shown_, std::vector<std::string>{spanish ? c.spanish : c.english}) << language << " " << c.typed;
+        }
+        EXPECT_EQ(dialog_->Settings.Repeticiones, before.Repeticiones);
+        EXPECT_EQ(dialog_->Settings.TimeoutRS, before.TimeoutRS);
+        EXPECT_EQ(dialog_->Settings.TimeoutLlamada, before.TimeoutLlamada);
+        // The prompt as the message layer's box shows it.
+        QMessageBox box(QMessageBox::Warning, "TSET", platform::ToQt(spanish ? cases[2].spanish : cases[2].english));
+        box.grab().save(QString("/tmp/tset_avanzado_prompt_%1.png").arg(language));
+    }
+}
+
+// A wrong peripheral number is refused once, however the box is left, and
+// the link page comes back with the number selected for retyping.
+TEST_F(CTSetupDlgTest, AWrongPeripheralIsRefusedOnceAndComesBackSelected) {
+    for (const char* language : {"Tset.lng", "Tset_en.lng"}) {
+        Language(language);
+        CTSetupDlg& dialog = Open(0);
+        Activate();
+        dialog.SelectPage(10);
+        auto* tree = dialog.findChild<QTreeWidget*>("1004");
+        auto* peripheral = Find<QLineEdit>(10, "1006");
+        const auto cameBack = [&] {
+            return WaitUntil([&] {
+                return dialog.Page(10)->isVisible() && peripheral->hasFocus() && peripheral->selectedText() == "150";
+            });
+        };
+        const std::vector<std::string> once {tools::LookupText("Dlg10.Error.NumPerif.")};
+        peripheral->setFocus();
+        QTest::keySequence(peripheral, QKeySequence::SelectAll);
+        QTest::keyClicks(peripheral, "150");
+
+        // A click on another operation of the tree.
+        QTreeWidgetItem* read = TreeItem(2);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(read).center());
+        ASSERT_TRUE(cameBack()) << language;
+        RunEventsFor(50);
+        EXPECT_EQ(shown_, once) << language;
+        EXPECT_EQ(tree->currentItem(), TreeItem(10));
+        EXPECT_EQ(dialog.Settings.NumPerif, kPeripheral);
+        dialog.grab().save(QString("/tmp/tset_link_refused_%1.png").arg(language));
+
+        // Tab out of the box.
+        shown_.clear();
+        QTest::keyClick(peripheral, Qt::Key_Tab);
+        ASSERT_TRUE(cameBack()) << language;
+        RunEventsFor(50);
+        EXPECT_EQ(shown_, once) << language;
+
+        // Put right, the number is taken at the next departure.
+        shown_.clear();
+        QTest::keyClicks(peripheral, "15");
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(read).center());
+        ASSERT_TRUE(WaitUntil([&] { return dialog.Page(2)->isVisible(); }));
+        EXPECT_TRUE(shown_.empty()) << shown_.front();
+        EXPECT_EQ(dialog.Settings.NumPerif, 15);
+    }
 }
 
 TEST_F(CTSetupDlgTest, EraseAndRestartReachTheController) {
