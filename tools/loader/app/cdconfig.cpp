@@ -23,6 +23,7 @@ namespace tavo::loader {
 
 namespace {
 
+using tools::LanguagePrompt;
 using tools::LanguageQText;
 
 QLabel* Label(const char* key, const char* id, QWidget* parent) {
@@ -44,13 +45,6 @@ QLineEdit* Edit(const QString& text, const char* id, QWidget* parent) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(id);
     return edit;
-}
-
-// A prompt of the entry checks, in the language file when it has one.
-QString Prompt(const char* key, const char* fallback, double low, double high) {
-    QString text = LanguageQText(key);
-    if (text.isEmpty()) text = QString::fromUtf8(fallback);
-    return text.arg(low).arg(high);
 }
 
 }  // namespace
@@ -235,17 +229,17 @@ int CDConfig::InvalidPage() {
     bool ok = false;
     const int retries = retries_->text().trimmed().toInt(&ok);
     if (!ok || retries < 1 || retries > 10) {
-        ShowInvalid(retries_, 2, Prompt("CDConfig.Error.Entero.", "Introduzca un número entero entre %1 y %2.", 1, 10));
+        ShowInvalid(retries_, 2, LanguagePrompt("CDConfig.Error.Entero.", "Introduzca un número entero entre %1 y %2.", 1, 10));
         return 2;
     }
     const double reply = replySeconds_->text().trimmed().toDouble(&ok);
     if (!ok || reply < 0.25 || reply > 10) {
-        ShowInvalid(replySeconds_, 2, Prompt("CDConfig.Error.Numero.", "Introduzca un número entre %1 y %2.", 0.25, 10));
+        ShowInvalid(replySeconds_, 2, LanguagePrompt("CDConfig.Error.Numero.", "Introduzca un número entre %1 y %2.", 0.25, 10));
         return 2;
     }
     const int call = callSeconds_->text().trimmed().toInt(&ok);
     if (!ok || call < 10 || call > 300) {
-        ShowInvalid(callSeconds_, 2, Prompt("CDConfig.Error.Entero.", "Introduzca un número entero entre %1 y %2.", 10, 300));
+        ShowInvalid(callSeconds_, 2, LanguagePrompt("CDConfig.Error.Entero.", "Introduzca un número entero entre %1 y %2.", 10, 300));
         return 2;
     }
     return -1;

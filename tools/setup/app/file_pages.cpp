@@ -33,6 +33,8 @@ QComboBox* FileBox(QWidget* page, const char* groupKey, const char* groupId, con
     auto* box = new QComboBox(group);
     box->setObjectName(boxId);
     box->setEditable(true);
+    // The list is the recent files: Enter adds nothing to it.
+    box->setInsertPolicy(QComboBox::NoInsert);
     auto* grid = new QGridLayout(group);
     grid->addWidget(box, 0, 0, 1, 3);
     grid->addWidget(browse, 1, 1);

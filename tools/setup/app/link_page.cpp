@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +40,23 @@ QLineEdit* Edit(QWidget* parent, int id) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::number(id));
     return edit;
+}
+
+// The prompts of the entry checks, in the user's language.
+QString WholeNumberPrompt(bool isWholeNumber, int low, int high) {
+    return isWholeNumber ? tools::LanguagePrompt("Avanzado.Error.Entero.", "Introduzca un número entero entre %1 y %2.",
+                                                 low, high)
+                         : tools::LanguagePrompt("Avanzado.Error.NoEntero.", "Introduzca un número entero.");
+}
+
+QString NumberPrompt(bool isNumber, double low, double high) {
+    return isNumber ? tools::LanguagePrompt("Avanzado.Error.Numero.", "Introduzca un número entre %1 y %2.", low, high)
+                    : tools::LanguagePrompt("Avanzado.Error.NoNumero.", "Introduzca un número.");
+}
+
+void Refuse(QLineEdit* edit, const QString& prompt) {
+    platform::ShowMessage(platform::FromQt(prompt), {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    edit->setFocus();
 }
 
 }  // namespace
@@ -96,6 +114,8 @@ LinkPage::LinkPage(CTSetupDlg* dialog) : SetupPage(dialog, 10, "Dlg10") {
     phone_ = new QComboBox(modemGroup_);
     phone_->setObjectName("1032");
     phone_->setEditable(true);
+    // The list is the recent numbers, rebuilt when the page is left.
+    phone_->setInsertPolicy(QComboBox::NoInsert);
     modemGrid->addWidget(phone_, 0, 1, 1, 2);
     modemGrid->addWidget(Caption(modemGroup_, "Dlg10.STATIC.TIPO.", 1136), 1, 0);
     tone_ = new QRadioButton(tools::LanguageQText("Dlg10.TONOS."), modemGroup_);
@@ -205,9 +225,10 @@ void LinkPage::OnJobResult(SetupJob job, bool) {
 }
 
 void LinkPage::CheckPeripheral() {
-    // The message box takes the focus from the box: that is no second leave.
-    if (checking_) return;
-    checking_ = true;
+    // The message box takes the focus from the box, and a click on the tree
+    // that took it goes on to leave the page: one refusal answers them all
+    // until the page is back with the number in hand.
+    if (checking_ || peripheralRefocus_) return;
     const auto number = ParsePeripheralNumber(platform::FromQt(peripheral_->text()));
     if (number) {
         if (*number != dialog_->Settings.NumPerif) {
@@ -215,15 +236,21 @@ void LinkPage::CheckPeripheral() {
             dialog_->PeripheralChanged = true;
         }
         peripheral_->setText(QString::number(*number));
-        checking_ = false;
         return;
     }
+    checking_ = true;
     platform::ShowMessage(tools::LookupText("Dlg10.Error.NumPerif."));
-    // The page comes back with the wrong number selected.
-    if (!isVisible()) QMetaObject::invokeMethod(dialog_, [this] { dialog_->SelectPage(10); }, Qt::QueuedConnection);
-    peripheral_->setFocus();
-    peripheral_->selectAll();
     checking_ = false;
+    peripheralRefocus_ = true;
+    // Once Qt has finished moving the focus, which clears the box's
+    // selection, and the tree its current item: the page comes back with the
+    // wrong number selected.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) dialog_->SelectPage(Index());
+        peripheral_->setFocus();
+        peripheral_->selectAll();
+        peripheralRefocus_ = false;
+    });
 }
 
 bool LinkPage::eventFilter(QObject* watched, QEvent* event) {
@@ -292,23 +319,11 @@ void Avanzado::accept() {
     // decimal mark.
     bool ok = false;
     const int retries = retries_->text().trimmed().toInt(&ok);
-    if (!ok || retries < 1 || retries > 10) {
-        platform::ShowMessage(ok ? "Introduzca un número entero entre 1 y 10." : "Introduzca un número entero.");
-        retries_->setFocus();
-        return;
-    }
+    if (!ok || retries < 1 || retries > 10) return Refuse(retries_, WholeNumberPrompt(ok, 1, 10));
     const double reply = reply_->text().trimmed().toDouble(&ok);
-    if (!ok || reply < 0.25 || reply > 10) {
-        platform::ShowMessage(ok ? "Introduzca un número entre 0.25 y 10." : "Introduzca un número.");
-        reply_->setFocus();
-        return;
-    }
+    if (!ok || reply < 0.25 || reply > 10) return Refuse(reply_, NumberPrompt(ok, 0.25, 10));
     const int call = call_->text().trimmed().toInt(&ok);
-    if (!ok || call < 10 || call > 300) {
-        platform::ShowMessage(ok ? "Introduzca un número entero entre 10 y 300." : "Introduzca un número entero.");
-        call_->setFocus();
-        return;
-    }
+    if (!ok || call < 10 || call > 300) return Refuse(call_, WholeNumberPrompt(ok, 10, 300));
     Repeticiones = static_cast<std::uint32_t>(retries);
     TimeoutRS = static_cast<std::uint32_t>(reply * 1000 + 0.5);
     TimeoutLlamada = static_cast<std::uint32_t>(call) * 1000;

@@ -51,6 +51,9 @@ private:
     QPushButton* pin_;
     QPushButton* advanced_;
     bool checking_ = false;
+    // A refusal of the peripheral number is shown and the page is on its way
+    // back to the box.
+    bool peripheralRefocus_ = false;
 };
 
 // The advanced settings: sends per request, reply time-out, call time-out.

@@ -24,6 +24,10 @@ public:
     virtual void RefreshLinkDisplay();
 
 protected:
+    // Enter and Escape inside a page are the dialog's OK and cancel: a page
+    // ignores both, so they never end the tool and drop what is typed. A
+    // focused button still takes its Enter before it reaches the page.
+    void keyPressEvent(QKeyEvent* event) override;
     // Queues `job` with this page as the receiver of its result.
     void Queue(SetupJob job);
     CTSetupDlg* dialog_;

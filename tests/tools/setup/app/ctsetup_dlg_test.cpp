@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTabBar>
@@ -46,6 +47,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::SharedStateLibrary;
+using testing_support::RunEventsFor;
 using testing_support::WaitUntil;
 
 constexpr int kPeripheral = 5;
@@ -105,6 +107,16 @@ protected:
         button->click();
     }
     std::string Path(const char* name) const { return (folder_ / name).string(); }
+    // Keys reach only the active window, as they do for a user.
+    void Activate() {
+        dialog_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    }
+    QTreeWidgetItem* TreeItem(int page) {
+        for (QTreeWidgetItemIterator it(dialog_->findChild<QTreeWidget*>("1004")); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == page) return *it;
+        return nullptr;
+    }
 
     shared_state::testing::IsolatedState state_;
     SharedStateLibrary workstation_{TAVO_DLL_PATH};
@@ -251,6 +263,195 @@ TEST_F(CTSetupDlgTest, AdvancedSettingsTakeSecondsAndCancelKeepsThem) {
     EXPECT_EQ(dialog_->Settings.TimeoutRS, 2500u);
     run("7", false);
     EXPECT_EQ(dialog_->Settings.TimeoutRS, 2500u);
+}
+
+// Enter and Escape inside a page are the dialog's OK and cancel, which the
+// pages ignore: the tool stays open and what was typed stays typed.
+TEST_F(CTSetupDlgTest, EnterAndEscapeInsideAPageKeepTheToolOpenAndWhatWasTyped) {
+    CTSetupDlg& dialog = Open(0);
+    Activate();
+    Click(2, "1066");
+    ASSERT_TRUE(WaitUntil([&] { return Find<QGroupBox>(2, "1042")->isEnabled(); }));
+    dialog.SelectPage(3);
+    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(3, "1009")->isEnabled(); }, 10000));
+
+    // Keys go where the user's would: to the widget holding the focus (an
+    // editable list's own box), or to the box when the tool has gone.
+    const auto focused = [](QWidget* box) {
+        box->setFocus();
+        return QApplication::focusWidget() ? QApplication::focusWidget() : box;
+    };
+    const auto type = [&](int page, QWidget* box, const QString& text) {
+        dialog.SelectPage(page);
+        QTest::keySequence(focused(box), QKeySequence::SelectAll);
+        QTest::keyClicks(focused(box), text);
+    };
+    const auto press = [&](QWidget* widget, std::initializer_list<Qt::Key> keys, const char* where) {
+        for (Qt::Key key : keys) {
+            QTest::keyClick(focused(widget), key);
+            // A close asked for waits for the worker: the stop request shows it at once.
+            ASSERT_FALSE(dialog.Worker().StopFlag()) << where << " key " << std::hex << key;
+            RunEventsFor(20);
+            ASSERT_TRUE(dialog.isVisible()) << where << " key " << std::hex << key;
+        }
+    };
+    const auto enterAndEscape = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape};
+
+    // File pages: the typed name stays and is not added to the recent files.
+    auto* saveBox = Find<QComboBox>(4, "1054");
+    type(4, saveBox, "entersave");
+    press(saveBox, enterAndEscape, "save page");
+    EXPECT_EQ(saveBox->currentText(), "entersave");
+    EXPECT_EQ(saveBox->count(), 5);
+    const fs::path saved = fs::path(dialog.CacheFolder) / "entersave.str";
+    EXPECT_FALSE(fs::exists(saved));
+    auto* loadBox = Find<QComboBox>(1, "1052");
+    type(1, loadBox, QString::fromStdString(Path("typed.str")));
+    press(loadBox, enterAndEscape, "load page");
+    EXPECT_EQ(loadBox->currentText().toStdString(), Path("typed.str"));
+    EXPECT_EQ(loadBox->count(), 5);
+
+    // The edit page: 27 stays in its box and is taken when the box is left.
+    QLineEdit* field = Find<QLineEdit>(3, "1017");
+    type(3, field, "27");
+    press(field, enterAndEscape, "edit page");
+    EXPECT_EQ(field->text(), "27");
+    EXPECT_EQ(dialog.Setup.image, dialog.Setup.original);
+    Find<QLineEdit>(3, "1019")->setFocus();
+    EXPECT_NE(dialog.Setup.image, dialog.Setup.original);
+
+    // Device pages. A focused button takes its own Enter (it is pressed), so
+    // their buttons get Escape only.
+    struct DeviceControl {
+        int page;
+        const char* id;
+        bool button;
+    };
+    const DeviceControl controls[] = {{2, "1066", true}, {5, "1073", true},  {7, "1076", true},
+                                      {8, "1120", false}, {9, "1101", false}, {11, "1109", false}};
+    for (const DeviceControl& c : controls) {
+        dialog.SelectPage(c.page);
+        auto* control = Find<QAbstractButton>(c.page, c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        if (!c.button) control->click();
+        const bool checked = control->isChecked();
+        press(control, c.button ? std::initializer_list<Qt::Key>{Qt::Key_Escape} : enterAndEscape, c.id);
+        EXPECT_EQ(control->isChecked(), checked) << c.id;
+    }
+    EXPECT_EQ(dialog.ResetKind.load(), 1);
+
+    // The link page: the peripheral typed is taken when the page is left.
+    auto* peripheral = Find<QLineEdit>(10, "1006");
+    type(10, peripheral, "27");
+    press(peripheral, enterAndEscape, "link page");
+    EXPECT_EQ(peripheral->text(), "27");
+    EXPECT_TRUE(shown_.empty()) << shown_.front();
+
+    // The typed name is saved when asked; closing is the exit button's.
+    dialog.SelectPage(4);
+    Find<QPushButton>(4, "1056")->click();
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(dialog.Settings.NumPerif, 27);
+    dialog.findChild<QPushButton*>("IDOK")->click();
+    EXPECT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The advanced settings' prompts are the user's language, in the
+// message layer's Windows-1252.
+TEST_F(CTSetupDlgTest, AdvancedSettingsPromptInTheUsersLanguage) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* spanish;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"1051", "0", "Introduzca un n\xFAmero entero entre 1 y 10.", "Enter a whole number from 1 to 10."},
+        {"1051", "2.5", "Introduzca un n\xFAmero entero.", "Enter a whole number."},
+        {"1042", "20", "Introduzca un n\xFAmero entre 0.25 y 10.", "Enter a number from 0.25 to 10."},
+        {"1042", "0.2", "Introduzca un n\xFAmero entre 0.25 y 10.", "Enter a number from 0.25 to 10."},
+        {"1042", "pronto", "Introduzca un n\xFAmero.", "Enter a number."},
+        {"1043", "301", "Introduzca un n\xFAmero entero entre 10 y 300.", "Enter a whole number from 10 to 300."},
+    };
+    for (const char* language : {"Tset.lng", "Tset_en.lng"}) {
+        const bool spanish = language == std::string("Tset.lng");
+        Language(language);
+        Open(0);
+        dialog_->SelectPage(10);
+        auto* page = static_cast<LinkPage*>(dialog_->Page(10));
+        const SetupSettings before = dialog_->Settings;
+        for (const Case& c : cases) {
+            shown_.clear();
+            bool stayed = false;
+            QTimer::singleShot(50, [&] {
+                auto* advanced = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(advanced, nullptr);
+                advanced->findChild<QLineEdit*>(c.box)->setText(c.typed);
+                advanced->findChild<QPushButton*>("IDOK")->click();
+                stayed = advanced->isVisible();
+                if (c.box == std::string("1042") && c.typed == std::string("20"))
+                    advanced->grab().save(QString("/tmp/tset_avanzado_%1.png").arg(language));
+                advanced->reject();
+            });
+            page->Advanced();
+            EXPECT_TRUE(stayed) << language << " " << c.typed;
+            EXPECT_EQ(shown_, std::vector<std::string>{spanish ? c.spanish : c.english}) << language << " " << c.typed;
+        }
+        EXPECT_EQ(dialog_->Settings.Repeticiones, before.Repeticiones);
+        EXPECT_EQ(dialog_->Settings.TimeoutRS, before.TimeoutRS);
+        EXPECT_EQ(dialog_->Settings.TimeoutLlamada, before.TimeoutLlamada);
+        // The prompt as the message layer's box shows it.
+        QMessageBox box(QMessageBox::Warning, "TSET", platform::ToQt(spanish ? cases[2].spanish : cases[2].english));
+        box.grab().save(QString("/tmp/tset_avanzado_prompt_%1.png").arg(language));
+    }
+}
+
+// A wrong peripheral number is refused once, however the box is left, and
+// the link page comes back with the number selected for retyping.
+TEST_F(CTSetupDlgTest, AWrongPeripheralIsRefusedOnceAndComesBackSelected) {
+    for (const char* language : {"Tset.lng", "Tset_en.lng"}) {
+        Language(language);
+        CTSetupDlg& dialog = Open(0);
+        Activate();
+        dialog.SelectPage(10);
+        auto* tree = dialog.findChild<QTreeWidget*>("1004");
+        auto* peripheral = Find<QLineEdit>(10, "1006");
+        const auto cameBack = [&] {
+            return WaitUntil([&] {
+                return dialog.Page(10)->isVisible() && peripheral->hasFocus() && peripheral->selectedText() == "150";
+            });
+        };
+        const std::vector<std::string> once {tools::LookupText("Dlg10.Error.NumPerif.")};
+        peripheral->setFocus();
+        QTest::keySequence(peripheral, QKeySequence::SelectAll);
+        QTest::keyClicks(peripheral, "150");
+
+        // A click on another operation of the tree.
+        QTreeWidgetItem* read = TreeItem(2);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(read).center());
+        ASSERT_TRUE(cameBack()) << language;
+        RunEventsFor(50);
+        EXPECT_EQ(shown_, once) << language;
+        EXPECT_EQ(tree->currentItem(), TreeItem(10));
+        EXPECT_EQ(dialog.Settings.NumPerif, kPeripheral);
+        dialog.grab().save(QString("/tmp/tset_link_refused_%1.png").arg(language));
+
+        // Tab out of the box.
+        shown_.clear();
+        QTest::keyClick(peripheral, Qt::Key_Tab);
+        ASSERT_TRUE(cameBack()) << language;
+        RunEventsFor(50);
+        EXPECT_EQ(shown_, once) << language;
+
+        // Put right, the number is taken at the next departure.
+        shown_.clear();
+        QTest::keyClicks(peripheral, "15");
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(read).center());
+        ASSERT_TRUE(WaitUntil([&] { return dialog.Page(2)->isVisible(); }));
+        EXPECT_TRUE(shown_.empty()) << shown_.front();
+        EXPECT_EQ(dialog.Settings.NumPerif, 15);
+    }
 }
 
 TEST_F(CTSetupDlgTest, EraseAndRestartReachTheController) {
