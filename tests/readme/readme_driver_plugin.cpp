@@ -110,11 +110,21 @@ private:
             loadedAt_ = ticks_;
             return;
         }
-        if (stage_ == 1 && ticks_ - loadedAt_ > 15) {
+        if (stage_ != 1) return;
+        QWidget* main = TopLevel("MDITAVOvisual");
+        if (!main) return;
+        const auto windows = main->findChildren<QWidget*>("FrmDades");
+        // A few polling rounds once every window shows values; a slow
+        // machine gets half a minute before whatever stands is written down.
+        bool filled = !windows.isEmpty();
+        for (QWidget* window : windows) {
+            const auto* list = window->findChild<QListWidget*>("LRegistres");
+            const auto* version = window->findChild<QLineEdit*>("TVersio");
+            filled = filled && list && list->count() > 0 && version && !version->text().isEmpty();
+        }
+        if ((filled && ticks_ - loadedAt_ > 10) || ticks_ - loadedAt_ > 150) {
             stage_ = 2;
-            QWidget* main = TopLevel("MDITAVOvisual");
-            if (!main) return;
-            for (QWidget* window : main->findChildren<QWidget*>("FrmDades")) {
+            for (QWidget* window : windows) {
                 const auto* version = window->findChild<QLineEdit*>("TVersio");
                 Note("window", window->windowTitle() + " | " + (version ? version->text() : QString()));
                 const auto* list = window->findChild<QListWidget*>("LRegistres");

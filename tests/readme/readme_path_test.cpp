@@ -201,8 +201,11 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
     // TSET read the demo setup of the type the controller gives: 01, firmware 12.
     ASSERT_EQ(reads.size(), 1u) << ReadText(log);
     EXPECT_NE(reads[0].find("SETR0112.STR"), std::string::npos) << reads[0];
-    // The three windows of "Planta1", filled from the simulator.
-    EXPECT_EQ(windows.size(), 3u) << ReadText(log);
+    // The three windows of "Planta1", filled from the simulator; the TAVO36
+    // windows show the type the controller gives the loader, as the README says.
+    EXPECT_EQ(windows, (std::vector<std::string>{"Reles P01 | (Err)T01-v1.2", "Enteros P01 | (Err)T01-v1.2",
+                                                 "Floats P02 | T72-v1.2"}))
+        << ReadText(log);
     EXPECT_GE(values.size(), 3u) << ReadText(log);
     fs::remove_all(root);
 }
