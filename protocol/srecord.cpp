@@ -21,10 +21,12 @@ int SRecordAddressDigits(char type) {
     }
 }
 
-std::string FormatSRecord(char type, std::uint32_t address, int addressDigits, std::string_view dataHex) {
+std::optional<std::string> FormatSRecord(char type, std::uint32_t address, int addressDigits,
+                                         std::string_view dataHex) {
     const std::size_t bytes = static_cast<std::size_t>(addressDigits) / 2 + dataHex.size() / 2 + 1;
+    if (bytes > kLargestSRecordCount) return std::nullopt;
     char head[16];
-    std::snprintf(head, sizeof head, "%02X%0*X", static_cast<unsigned>(bytes & 0xFF), addressDigits,
+    std::snprintf(head, sizeof head, "%02X%0*X", static_cast<unsigned>(bytes), addressDigits,
                   static_cast<unsigned>(address));
     std::string body = head;
     body += dataHex;

@@ -5,15 +5,23 @@
 // and checks every line it reads before one byte goes out; the simulator's
 // boot loader checks what it receives with the same rules.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavo::protocol {
 
+// The most bytes of address, data and checksum one record can carry: its
+// count is one byte.
+inline constexpr std::size_t kLargestSRecordCount = 0xFF;
+
 // A whole record with its count and checksum. `addressDigits` is 4 (S0, S1,
 // S9), 6 (S2, S8) or 8 (S3, S7); `dataHex` is upper-case hex digits, an even
-// number of them. The count is taken from what is written, never given.
-std::string FormatSRecord(char type, std::uint32_t address, int addressDigits, std::string_view dataHex);
+// number of them. The count is taken from what is written, never given;
+// nothing when it would pass kLargestSRecordCount, since no boot loader
+// could take such a record.
+std::optional<std::string> FormatSRecord(char type, std::uint32_t address, int addressDigits,
+                                         std::string_view dataHex);
 
 enum class SRecordCheck {
     Good,

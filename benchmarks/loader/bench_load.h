@@ -64,7 +64,7 @@ struct BenchProgram {
 inline BenchProgram WriteBenchProgram(const std::filesystem::path& folder, int records, int dataBytes,
                                       const std::string& linkSettings) {
     BenchProgram program;
-    std::string file = protocol::FormatSRecord('0', 0, 4, "54383330") + "\r\n";
+    std::string file = *protocol::FormatSRecord('0', 0, 4, "54383330") + "\r\n";
     for (int r = 0; r < records; ++r) {
         std::string data;
         const std::uint32_t address = 0x1000 + static_cast<std::uint32_t>(r * dataBytes);
@@ -73,9 +73,9 @@ inline BenchProgram WriteBenchProgram(const std::filesystem::path& folder, int r
             program.bytes[address + static_cast<std::uint32_t>(b)] = value;
             data += protocol::HexByte(value);
         }
-        file += protocol::FormatSRecord('1', address, 4, data) + "\r\n";
+        file += *protocol::FormatSRecord('1', address, 4, data) + "\r\n";
     }
-    file += protocol::FormatSRecord('9', 0x1000, 4, "") + "\r\n";
+    file += *protocol::FormatSRecord('9', 0x1000, 4, "") + "\r\n";
     program.lines = static_cast<std::size_t>(records) + 2;
     program.path = (folder / "BENCH.ppr").string();
     platform::WriteFileAtomic(program.path, file);

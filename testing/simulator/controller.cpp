@@ -95,7 +95,7 @@ int DataFile::RecordSize() const {
 }
 
 Controller::Controller(const ControllerConfig& config, const ControllerModel& model)
-    : config_(config), model_(&model), banks_(model.banks), files_(model.code + config.version) {
+    : config_(config), model_(&model), banks_(model.banks), files_(SetupVersion()) {
     std::vector<int> slots = config_.slotCards;
     if (slots.empty() && !model.cards.empty()) slots.push_back(model.cards.front().code);
     slots.resize(static_cast<std::size_t>(model.expansionSlots), 0);
@@ -426,7 +426,9 @@ std::optional<std::string> Controller::BootAnswer(std::string_view line) {
     return reply;
 }
 
-// The loader and the setup tool read the same answer: model type, then firmware.
+// The loader and the setup tool read the same answer: model type, then
+// firmware; the setup files are named by it. Called while files_ is built:
+// it reads only config_ and model_, which come before.
 std::string Controller::SetupVersion() const {
     return (config_.loaderType.empty() ? model_->code : config_.loaderType) + config_.version;
 }

@@ -22,17 +22,18 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     }
 }
 
-// "PP:MODEL[:VERSION[:PROGRAM[:SLOTCARDS]]]", slot cards as "3/0/5".
+// "PP:MODEL[:VERSION[:PROGRAM[:CARDS[:LOADER]]]]", slot cards as "3/0/5"; an
+// empty field keeps its default, so "1:36::::01" sets the loader type alone.
 bool ParseController(const std::string& arg, ControllerConfig& c, std::string& error) {
     const std::vector<std::string> f = Split(arg, ':');
-    if (f.size() < 2 || !ToInt(f[0], c.peripheral)) {
-        error = "--controller wants PP:MODEL[:VERSION[:PROGRAM[:CARDS]]], got " + arg;
+    if (f.size() < 2 || f.size() > 6 || !ToInt(f[0], c.peripheral)) {
+        error = "--controller wants PP:MODEL[:VERSION[:PROGRAM[:CARDS[:LOADER]]]], got " + arg;
         return false;
     }
     c.model = f[1];
     if (f.size() > 2 && !f[2].empty()) c.version = f[2];
-    if (f.size() > 3) c.programName = f[3];
-    if (f.size() > 4) {
+    if (f.size() > 3 && !f[3].empty()) c.programName = f[3];
+    if (f.size() > 4 && !f[4].empty()) {
         for (const std::string& card : Split(f[4], '/')) {
             int code = 0;
             if (!ToInt(card, code)) {
@@ -42,6 +43,8 @@ bool ParseController(const std::string& arg, ControllerConfig& c, std::string& e
             c.slotCards.push_back(code);
         }
     }
+    // Checked with the other values when the controller is added.
+    if (f.size() > 5) c.loaderType = f[5];
     return true;
 }
 
@@ -153,9 +156,13 @@ const char* SimUsage() {
     return "Usage: tavosim [options]\n"
            "Opens a pseudo-terminal, prints its path on the first line and plays controllers on it\n"
            "until SIGTERM, SIGINT or the end of standard input.\n"
-           "  --controller PP:MODEL[:VERSION[:PROGRAM[:CARDS]]]  a controller (repeatable; default 5:36)\n"
-           "        MODEL is a model code or name (--list-models), VERSION two digits, CARDS the\n"
-           "        card code per expansion slot, e.g. 3/0/5\n"
+           "  --controller PP:MODEL[:VERSION[:PROGRAM[:CARDS[:LOADER]]]]  a controller (repeatable;\n"
+           "        default 5:36). MODEL is a model code or name (--list-models), VERSION the firmware\n"
+           "        (two digits, default 12), PROGRAM the program name (default DEMO), CARDS the card\n"
+           "        code per expansion slot, e.g. 3/0/5, LOADER the loader type: the model type two\n"
+           "        digits long that the controller gives the loader (\"VER\", \"10\") and names its\n"
+           "        setup files by (default the model code; TSEND's shipped table knows 01 TAVO-100,\n"
+           "        02 TAVO-200, 03 TAVO-300). An empty field keeps its default: 1:36::::01\n"
            "  --fault PP:KIND[=VALUE]   silent, delay=MS, fragments=SIZE[/GAPMS], noise=TEXT,\n"
            "        bad-checksum, error, other=PP, truncate=N, replies=N (only the next N replies)\n"
            "  --modem                   a Hayes/GSM modem in front of the controllers; a line \"drop\"\n"

@@ -36,6 +36,21 @@ TEST(FormatSRecordTest, CountAndChecksumComeFromWhatIsWritten) {
     }
 }
 
+TEST(FormatSRecordTest, NoRecordPassesWhatItsOneByteCountCanSay) {
+    // S1: 2 address bytes + 252 data bytes + checksum = FF, the most there is.
+    const std::string fits(2 * 252, 'A');
+    const std::optional<std::string> largest = FormatSRecord('1', 0x1000, 4, fits);
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->substr(0, 4), "S1FF");
+    EXPECT_EQ(CheckSRecordLine(*largest), SRecordCheck::Good);
+    // One data byte more, or the same data behind a 3-byte address: 100
+    // (hex), which a count written modulo 256 would turn into 00.
+    EXPECT_FALSE(FormatSRecord('1', 0x1000, 4, fits + "AA"));
+    EXPECT_FALSE(FormatSRecord('2', 0x010000, 6, fits));
+    // An S0 header text of 253 characters.
+    EXPECT_FALSE(FormatSRecord('0', 0, 4, std::string(2 * 253, '4')));
+}
+
 TEST(CheckSRecordLineTest, TellsEachFaultApart) {
     struct Case {
         const char* line;
@@ -64,12 +79,12 @@ TEST(FormatSRecordTest, SrecInfoReadsOurRecordsWithoutComplaint) {
     const std::string path = "/tmp/tavo_srecord_" + std::to_string(::getpid()) + ".s19";
     {
         std::ofstream out(path, std::ios::binary);
-        out << FormatSRecord('0', 0, 4, "54383330") << "\r\n";
+        out << *FormatSRecord('0', 0, 4, "54383330") << "\r\n";
         for (std::uint32_t a = 0xFFF0; a < 0x10030; a += 0x10) {
-            out << FormatSRecord(a > 0xFFFF ? '2' : '1', a, a > 0xFFFF ? 6 : 4, "00112233445566778899AABBCCDDEEFF")
+            out << *FormatSRecord(a > 0xFFFF ? '2' : '1', a, a > 0xFFFF ? 6 : 4, "00112233445566778899AABBCCDDEEFF")
                 << "\r\n";
         }
-        out << FormatSRecord('9', 0x1000, 4, "") << "\r\n";
+        out << *FormatSRecord('9', 0x1000, 4, "") << "\r\n";
     }
     const std::string command = "srec_info '" + path + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -34,7 +34,8 @@ std::string CharactersAsHex(std::string_view text) {
     return hex;
 }
 
-// S1 up to FFFF, S2 above; nothing past what six digits can carry.
+// S1 up to FFFF, S2 above; nothing past what six digits or a one-byte count
+// can carry.
 std::optional<std::string> DataRecord(std::uint32_t address, std::string_view dataHex) {
     if (address > kLargestS2Address) return std::nullopt;
     if (address > 0xFFFF) return protocol::FormatSRecord('2', address, 6, dataHex);
@@ -89,7 +90,9 @@ ConversionResult ConvertObjectLines(const std::vector<std::string>& lines, std::
         result.failure = ConversionFailure{index};
         return result;
     };
-    result.records.push_back(protocol::FormatSRecord('0', 0, 4, CharactersAsHex(e.Inicio)));
+    std::optional<std::string> header = protocol::FormatSRecord('0', 0, 4, CharactersAsHex(e.Inicio));
+    if (!header) return fail(firstLine);
+    result.records.push_back(std::move(*header));
 
     std::uint32_t programAddress = e.IniPrograma;
     std::uint32_t textAddress = e.IniTextos;
@@ -100,9 +103,11 @@ ConversionResult ConvertObjectLines(const std::vector<std::string>& lines, std::
         std::optional<std::string> record;
         switch (ClassifyObjectLine(line, e)) {
             case ObjectLineKind::Program: {
+                // The model's line may be shorter than the slot's two digits.
                 const auto slot = TwoDecimalDigits(line);
+                if (!slot) return fail(i);
                 const std::string operands = Upper(std::string_view(line).substr(2));
-                if (!slot || !AllHex(operands)) return fail(i);
+                if (!AllHex(operands)) return fail(i);
                 const std::size_t at = static_cast<std::size_t>(*slot) * vectorLength;
                 if (vectorLength == 0 || at + vectorLength > vectorTable.size()) return fail(i);
                 const std::string vector = Upper(vectorTable.substr(at, vectorLength));
@@ -117,8 +122,9 @@ ConversionResult ConvertObjectLines(const std::vector<std::string>& lines, std::
                 break;
             case ObjectLineKind::DataFile: {
                 const auto file = TwoDecimalDigits(line);
+                if (!file) return fail(i);
                 const std::string data = Upper(std::string_view(line).substr(2));
-                if (!file || !AllHex(data)) return fail(i);
+                if (!AllHex(data)) return fail(i);
                 record = DataRecord(static_cast<std::uint32_t>(*file) * e.IncFichero + e.IniFichero, data);
                 break;
             }
@@ -150,7 +156,7 @@ ConversionResult ConvertObjectLines(const std::vector<std::string>& lines, std::
     const std::optional<std::string> nameRecord = DataRecord(e.IniNombre, CharactersAsHex(name) + "00");
     if (!nameRecord) return fail(lines.size());
     result.records.push_back(*nameRecord);
-    result.records.push_back(protocol::FormatSRecord('9', e.Final, 4, {}));
+    result.records.push_back(*protocol::FormatSRecord('9', e.Final, 4, {}));
     return result;
 }
 

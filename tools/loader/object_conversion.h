@@ -35,8 +35,9 @@ struct ConversionFailure {
 // The records of a converted object file: S0, one record per program, text,
 // data-file and data-field line from `firstLine` on, the name record and
 // S9. `vectorTable` holds 100 vectors of LonVector digits. A line of no
-// kind, or one whose digits, slot or address cannot make a sound record,
-// gives the failure with its index.
+// kind, or one whose digits, slot or address cannot make a sound record
+// (one longer than its count can say included), gives the failure with its
+// index.
 struct ConversionResult {
     std::vector<std::string> records;
     std::optional<ConversionFailure> failure;

@@ -70,21 +70,26 @@ LoaderWorker::FileKind LoaderWorker::LoadProgramFile() {
         return FileKind::Object;
     }
     if (extension == "ppr" || extension == "a21") {
-        recordLines_ = std::move(lines);
-        if (recordLines_.empty()) {
-            SayKey("CTSendDlg.MensError.FILE_ERROR.", MsgIcon::Exclamation);
-            return FileKind::Error;
-        }
         // A boot loader refuses what is one character off, and a load cut
-        // short leaves the controller without a program: every line is
-        // checked before the first goes out.
-        for (std::size_t i = 0; i < recordLines_.size(); ++i) {
-            if (protocol::CheckSRecordLine(recordLines_[i]) != protocol::SRecordCheck::Good) {
+        // short leaves the controller without a program: every record up to
+        // the S9 is checked before the first goes out. An empty line carries
+        // nothing to send; the S9 ends the program, so what follows it (an
+        // editor's blank last line, a note) is no part of the load.
+        recordLines_.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            if (protocol::CheckSRecordLine(lines[i]) != protocol::SRecordCheck::Good) {
                 Say(Text("CTSendDlg.MensError.LINEA_ERROR.", {static_cast<std::int64_t>(i + 1), platform::FileNameText(programPath_)}),
                     MsgIcon::Exclamation);
                 recordLines_.clear();
                 return FileKind::Error;
             }
+            recordLines_.push_back(std::move(lines[i]));
+            if (recordLines_.back().rfind("S9", 0) == 0) break;
+        }
+        if (recordLines_.empty()) {
+            SayKey("CTSendDlg.MensError.FILE_ERROR.", MsgIcon::Exclamation);
+            return FileKind::Error;
         }
         return FileKind::Records;
     }

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/checked_format.h"
+#include "protocol/srecord.h"
 #include "tools/common/installed_table.h"
+#include "tools/common/language_table.h"
 
 namespace tavo::loader {
 
@@ -12,6 +15,29 @@ namespace {
 template <typename T>
 T Unsigned(const platform::SettingsStore& store, const std::string& section, const char* name, T def) {
     return static_cast<T>(static_cast<unsigned long>(store.GetInt(section, name, def)));
+}
+
+// The S0 record carries the start text after its 2 address bytes and
+// before its checksum; a program or text record carries its step after up
+// to 3 address bytes.
+constexpr std::size_t kLongestStartText = protocol::kLargestSRecordCount - 3;
+constexpr std::size_t kLargestRecordStep = protocol::kLargestSRecordCount - 4;
+// A program or data-file line opens with two decimal digits (slot, file
+// number); an address line is "*" and four hex digits.
+constexpr std::size_t kShortestNumberedLine = 2;
+constexpr std::size_t kShortestAddressLine = 5;
+
+bool TooShort(std::uint8_t length, std::size_t shortest) { return length != 0 && length < shortest; }
+
+// The first setting of the entry that no record or object line could hold.
+const char* ValueOutOfRange(const TargetEntry& e) {
+    if (e.Inicio.size() > kLongestStartText) return "Inicio";
+    if (TooShort(e.LonPrograma, kShortestNumberedLine)) return "LonPrograma";
+    if (e.IncPrograma > kLargestRecordStep) return "IncPrograma";
+    if (e.IncTextos > kLargestRecordStep) return "IncTextos";
+    if (TooShort(e.LonFichero, kShortestNumberedLine)) return "LonFichero";
+    if (TooShort(e.LonComando, kShortestAddressLine)) return "LonComando*";
+    return nullptr;
 }
 
 }  // namespace
@@ -53,6 +79,12 @@ platform::Result LoadTargetTable(const platform::SettingsStore& store, LoaderSet
         if (e.CabeceraObj == "ERROR" || e.Version == 0) {
             table.clear();
             return platform::Result::Fail(kInstallErrorKey);
+        }
+        if (const char* setting = ValueOutOfRange(e)) {
+            table.clear();
+            return platform::Result::Fail(
+                kModelValueErrorKey, 0,
+                platform::FormatChecked(tools::LookupText(kModelValueErrorKey), {setting, e.CabeceraObj, section}));
         }
         table.push_back(std::move(e));
     }

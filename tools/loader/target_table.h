@@ -45,10 +45,17 @@ struct LoaderSettings {
 };
 
 inline constexpr char kInstallErrorKey[] = "CTSendDlg.Inicicar.INSTALL_ERROR.";
+// Formatted with the setting, the model's header text and its section.
+inline constexpr char kModelValueErrorKey[] = "CTSendDlg.Inicicar.VALOR_MODELO.";
 
 // Reads the settings and the whole model table. No models (a count whose low
 // 8 bits are 0), or an entry without its header text or model type, is an
-// installation error (kInstallErrorKey) and leaves `table` empty.
+// installation error (kInstallErrorKey) and leaves `table` empty. So is a
+// value the table's user set beyond what a record or an object line can
+// hold (kModelValueErrorKey, with the text naming the model and the setting
+// in `detail`): a start text over 252 characters, a step over 251 bytes, a
+// program or data-file line too short for its two leading digits, an
+// address line too short for its "*" and four digits.
 platform::Result LoadTargetTable(const platform::SettingsStore& store, LoaderSettings& settings,
                                  std::vector<TargetEntry>& table);
 

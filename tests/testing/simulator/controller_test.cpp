@@ -111,5 +111,20 @@ TEST(ControllerFileTest, UndefinedFileAnswersWithFileTypeZero) {
     EXPECT_EQ(c.Answer("/0520072C;", {}), "/05A0" "00000000000000000000" "A5;");
 }
 
+// A TAVO36 that tells the loader it is a type 01 (a TAVO-100 of the loader's
+// table) tells the setup tool the same, and keeps its demo setup under the
+// version it tells.
+TEST(ControllerLoaderTypeTest, IdentityAndSetupFilesFollowTheLoaderType) {
+    ControllerConfig config;
+    config.loaderType = "01";
+    Controller c(config, *FindModel("36"));
+    // 05+10 = 0x15; 05+90+01+12+00 = 0xA8.
+    EXPECT_EQ(c.Answer("/051015;", {}), "/0590011200A8;");
+    EXPECT_EQ(c.SetupVersion(), "0112");
+    EXPECT_TRUE(c.Files().File("SETR0112.STR"));
+    EXPECT_TRUE(c.Files().File("LITE0112.STR"));
+    EXPECT_FALSE(c.Files().File("SETR3612.STR"));
+}
+
 }  // namespace
 }  // namespace tavo::simulator

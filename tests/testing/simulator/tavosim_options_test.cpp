@@ -30,6 +30,25 @@ TEST(TavosimOptionsTest, ControllersFaultsAndPacingAreRead) {
     EXPECT_FALSE(o.controllers[0].moving || o.controllers[1].moving);
 }
 
+TEST(TavosimOptionsTest, LoaderTypeIsTheSixthFieldAndEmptyFieldsKeepTheirDefaults) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseSimOptions({"--controller", "1:36::::01", "--controller", "2:72:25:LINEA:3/0/5:02",
+                                 "--controller", "3:36"},
+                                o, error))
+        << error;
+    ASSERT_EQ(o.controllers.size(), 3u);
+    const ControllerConfig defaults;
+    EXPECT_EQ(o.controllers[0].loaderType, "01");
+    EXPECT_EQ(o.controllers[0].version, defaults.version);
+    EXPECT_EQ(o.controllers[0].programName, defaults.programName);
+    EXPECT_TRUE(o.controllers[0].slotCards.empty());
+    EXPECT_EQ(o.controllers[1].loaderType, "02");
+    EXPECT_EQ(o.controllers[1].programName, "LINEA");
+    EXPECT_EQ(o.controllers[1].slotCards, (std::vector<int> {3, 0, 5}));
+    EXPECT_TRUE(o.controllers[2].loaderType.empty());
+}
+
 TEST(TavosimOptionsTest, DemoMovesEveryControllerWhereverItStands) {
     SimOptions o;
     std::string error;
@@ -53,7 +72,7 @@ TEST(TavosimOptionsTest, WrongOptionsAreRefusedWithAMessage) {
         {"--controller", "5"},        {"--controller", "x:36"},       {"--controller", "5:36:12:P:3/x"},
         {"--fault", "5"},             {"--fault", "5:delay=soon"},    {"--fault", "5:fragments=0"},
         {"--fault", "5:other=100"},   {"--fault", "5:explode"},       {"--pace", "fast"},
-        {"--pace"},                   {"--verbose"},
+        {"--pace"},                   {"--verbose"},                  {"--controller", "5:36:12:P:3:01:x"},
     };
     for (const auto& args : bad) {
         SimOptions o;

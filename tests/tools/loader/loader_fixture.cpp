@@ -58,6 +58,7 @@ void LoadKeyLanguage(const fs::path& folder) {
          << "CTSendDlg.MensError.FILECFG_NOT_FOUND.->FILECFG_NOT_FOUND %s\r\n"
          << "CTSendDlg.MensError.LINEA_ERROR.->LINEA_ERROR %i %s\r\n"
          << "CTSendDlg.VerifiEquipo.ERROR_VERSION.->ERROR_VERSION %s\r\n"
+         << "CTSendDlg.Inicicar.VALOR_MODELO.->VALOR_MODELO %s|%s|%s\r\n"
          << "CTSendDlg.IDC_ESTADO.LINEAS_ENVIADAS.->%i/%i\r\n"
          << "CTSendDlg.ContinuaTransmision.->CONTINUA %i\r\n"
          << "CTSendDlg.IDC_TIEMPO.LINEAS_MINUTO.->%i:%i\r\n"
@@ -228,7 +229,7 @@ fs::path LoaderFixture::RemoteRecordFile(const std::string& name, int dataRecord
     for (int i = 0; i < dataRecords; ++i) {
         std::string data;
         for (int b = 0; b < 16; ++b) data += protocol::HexByte(static_cast<std::uint8_t>(i * 16 + b + 1));
-        lines.push_back(protocol::FormatSRecord('1', 0x1000u + 16u * static_cast<unsigned>(i), 4, data));
+        lines.push_back(*protocol::FormatSRecord('1', 0x1000u + 16u * static_cast<unsigned>(i), 4, data));
     }
     lines.insert(lines.end(), extra.begin(), extra.end());
     lines.push_back("S9030000FC");

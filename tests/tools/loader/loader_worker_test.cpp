@@ -203,6 +203,103 @@ TEST_F(LoaderWorkerTest, BootLoaderAnswersDecideTheOutcome) {
     }
 }
 
+TEST_F(LoaderWorkerTest, EmptyLinesAndWhatFollowsTheEndRecordAreNoPartOfTheLoad) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+    };
+    // The program is always the same two bytes AA BB at 0000; only the
+    // lines around it change.
+    const Case cases[] = {
+        {"empty last line", "S00600004844521B\r\nS1050000AABB95\r\nS9030000FC\r\n\r\n"},
+        {"empty lines between records", "\r\nS00600004844521B\r\n\r\nS1050000AABB95\n\nS9030000FC"},
+        {"a note and a damaged record after the end", "S00600004844521B\r\nS1050000AABB95\r\nS9030000FC\r\n"
+                                                      "end of program\r\nS1050000AABB96\r\n"},
+    };
+    SetMonitor(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path records = scratch_ / "blank.ppr";
+        std::ofstream(records, std::ios::binary) << c.bytes;
+        WriteLinkFile(records);
+        bridge_.ClearMessages();
+        view_.Reset();
+        sim_.ClearLog();
+        RunLoad(FastOptions(records));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
+        EXPECT_EQ(view_.finished, std::optional<bool>(true));
+        EXPECT_EQ(worker_->RecordLines(),
+                  (std::vector<std::string>{"S00600004844521B", "S1050000AABB95", "S9030000FC"}));
+        const auto memory = Memory();
+        EXPECT_EQ(memory, (std::map<std::uint32_t, std::uint8_t>{{0, 0xAA}, {1, 0xBB}}));
+        sim_.WithController(kPeripheral, [](simulator::Controller& ctl) { EXPECT_TRUE(ctl.Boot().Finished()); });
+        // Exactly the three records went to the boot loader.
+        int recordsSent = 0;
+        for (const auto& entry : sim_.Log()) recordsSent += entry.telegram.rfind("S", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(recordsSent, 3);
+    }
+}
+
+TEST_F(LoaderWorkerTest, DamagedRecordBeforeTheEndIsStillRefusedWithItsLineInTheFile) {
+    SetMonitor(7);
+    const fs::path records = scratch_ / "late.ppr";
+    // Line 4 of the file is the damaged one; the empty line before it counts.
+    std::ofstream(records, std::ios::binary) << "S00600004844521B\r\nS1050000AABB95\r\n\r\nS1050002AABB96\r\n"
+                                                "S9030000FC\r\n";
+    WriteLinkFile(records);
+    sim_.ClearLog();
+    RunLoad(FastOptions(records));
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind("LINEA_ERROR 4 ", 0), 0u) << MessageTexts()[0];
+    EXPECT_EQ(view_.finished, std::optional<bool>(false));
+    EXPECT_TRUE(sim_.Log().empty());
+    EXPECT_TRUE(Memory().empty());
+}
+
+// Models that passed no table check (made in code here) still never crash
+// the worker nor leave a record file its boot loader would refuse: the
+// object file is refused after the controller answered and before any
+// record goes out.
+TEST_F(LoaderWorkerTest, ObjectLinesTheModelCannotTurnIntoSoundRecordsAreRefused) {
+    struct Case {
+        const char* name;
+        int lonPrograma;
+        int incPrograma;
+        const char* programLine;
+    };
+    const Case cases[] = {
+        {"line of one character", 1, 6, "7"},
+        {"record longer than its count can say", 20, 251, "021234567812345678AB"},
+    };
+    SetMonitor(7);
+    const fs::path object = scratch_ / "short.obj";
+    fs::path ppr = object;
+    ppr.replace_extension(".ppr");
+    WriteLinkFile(object);
+    const TargetEntry shipped = table_[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table_[0] = shipped;
+        table_[0].LonPrograma = static_cast<std::uint8_t>(c.lonPrograma);
+        table_[0].IncPrograma = static_cast<std::uint8_t>(c.incPrograma);
+        std::ofstream(object, std::ios::binary) << "TAVO-100 V1\r\n" << c.programLine << "\r\n";
+        std::ofstream(ppr, std::ios::binary) << "S9030000FC\r\n";  // from an earlier load
+        bridge_.ClearMessages();
+        view_.Reset();
+        sim_.ClearLog();
+        RunLoad(FastOptions(object));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"CTSendDlg.MensError.OBJ_ERROR."});
+        EXPECT_EQ(view_.finished, std::optional<bool>(false));
+        EXPECT_FALSE(fs::exists(ppr));
+        for (const auto& entry : sim_.Log()) {
+            EXPECT_NE(entry.telegram.substr(3, 3), "GRA");
+            EXPECT_NE(entry.telegram.substr(0, 1), "S");
+        }
+        EXPECT_TRUE(Memory().empty());
+    }
+    table_[0] = shipped;
+}
+
 TEST_F(LoaderWorkerTest, ControllerWithoutGraIsReachedByPowerCycling) {
     sim_.Stop();
     simulator::Simulator sim;

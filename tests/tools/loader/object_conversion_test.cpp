@@ -115,6 +115,45 @@ TEST(ConvertObjectLinesTest, LinesThatCannotMakeASoundRecordAreNamed) {
     }
 }
 
+// A table built in code is not checked as the read one is: the conversion
+// itself never cuts a line shorter than its leading digits, nor writes a
+// record longer than its one-byte count can say.
+TEST(ConvertObjectLinesTest, LinesTooShortAndRecordsTooLongForTheModelFailWithTheirLine) {
+    struct Case {
+        const char* name;
+        TargetEntry model;
+        std::vector<std::string> lines;
+        std::size_t failedLine;
+    };
+    TargetEntry oneCharacterProgram = SmallModel();
+    oneCharacterProgram.LonPrograma = 1;
+    TargetEntry oneCharacterFile = SmallModel();
+    oneCharacterFile.LonFichero = 1;
+    // Step 251 and 20 digits: 2 address bytes, 247 of vector, 9 of operands
+    // and the checksum make 259 bytes.
+    TargetEntry longProgram = SmallModel();
+    longProgram.IncPrograma = 251;
+    longProgram.LonPrograma = 20;
+    TargetEntry longText = SmallModel();
+    longText.IncTextos = 253;
+    TargetEntry longStart = SmallModel();
+    longStart.Inicio = std::string(253, 'T');
+    const Case cases[] = {
+        {"program line of one character", oneCharacterProgram, {"0A0B0C", "7"}, 1},
+        {"data-file line of one character", oneCharacterFile, {"5"}, 0},
+        {"program record over 255 bytes", longProgram, {"*0001", "021234567812345678AB"}, 1},
+        {"text record over 255 bytes", longText, {"\"" + std::string(253, 'x') + "\""}, 0},
+        {"start text over 252 characters", longStart, {"0212345678"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConversionResult r = ConvertObjectLines(c.lines, 0, c.model, Vectors(4), "X");
+        ASSERT_TRUE(r.failure);
+        EXPECT_EQ(r.failure->lineIndex, c.failedLine);
+        EXPECT_TRUE(r.records.empty());
+    }
+}
+
 TEST(ConvertObjectLinesTest, AddressLengthWithoutStarIsSkipped) {
     const ConversionResult r = ConvertObjectLines({"+0010", "0100000000"}, 0, SmallModel(), Vectors(4), "X");
     ASSERT_FALSE(r.failure);

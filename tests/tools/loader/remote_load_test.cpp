@@ -92,7 +92,7 @@ TEST_F(RemoteLoadTest, WholeLoadStopsErasesSendsChecksAndWritesTheFlash) {
     // are not sent.
     const Case cases[] = {
         {"S1 only", {}, 1},
-        {"S1 then S2 of page 01", {protocol::FormatSRecord('2', 0x012000, 6, "DEADBEEF")}, 1},
+        {"S1 then S2 of page 01", {*protocol::FormatSRecord('2', 0x012000, 6, "DEADBEEF")}, 1},
     };
     SetMonitor(7);  // started, unattended, stored link settings
     for (const Case& c : cases) {
@@ -124,8 +124,8 @@ TEST_F(RemoteLoadTest, WholeLoadStopsErasesSendsChecksAndWritesTheFlash) {
 
 TEST_F(RemoteLoadTest, RecordsOfPageOneAreSentWithoutTheirPageByte) {
     SetMonitor(7);
-    const std::vector<std::string> s2 = {protocol::FormatSRecord('2', 0x010100, 6, "0102030405"),
-                                         protocol::FormatSRecord('2', 0x01FFFE, 6, "AABBCCDD")};
+    const std::vector<std::string> s2 = {*protocol::FormatSRecord('2', 0x010100, 6, "0102030405"),
+                                         *protocol::FormatSRecord('2', 0x01FFFE, 6, "AABBCCDD")};
     const fs::path records = scratch_ / "paged.ppr";
     std::ofstream(records, std::ios::binary) << "S00600004844521B\r\n" << s2[0] << "\r\n" << s2[1] << "\r\nS9030000FC\r\n";
     RemoteRecordFile("paged_cfg.ppr", 0);
@@ -240,7 +240,7 @@ TEST_F(RemoteLoadTest, BadFilesAreRefusedBeforeTheControllerIsTouched) {
         // One digit off in the middle: nothing goes out at all.
         {"corrupt line", {"S1050000AABB96"}, "LINEA_ERROR 5 ", {}},
         // Records the controller cannot place: only its identity was asked.
-        {"page 02", {protocol::FormatSRecord('2', 0x020000, 6, "0102")}, "CTSendDlg.MensError.FILE_ERROR.", {"10"}},
+        {"page 02", {*protocol::FormatSRecord('2', 0x020000, 6, "0102")}, "CTSendDlg.MensError.FILE_ERROR.", {"10"}},
     };
     SetMonitor(7);
     DialModem();
@@ -261,12 +261,31 @@ TEST_F(RemoteLoadTest, BadFilesAreRefusedBeforeTheControllerIsTouched) {
     }
 }
 
+TEST_F(RemoteLoadTest, EmptyLinesAndWhatFollowsTheEndRecordAreNoPartOfTheLoad) {
+    SetMonitor(7);
+    // Between the records an empty line; after the S9 an empty line, a note,
+    // a damaged record and a record of page 02 that would make the file
+    // unloadable were it read.
+    const fs::path records = RemoteRecordFile("tail.ppr", 4, {""});
+    std::ofstream(records, std::ios::binary | std::ios::app)
+        << "\r\nend of program\r\nS1050000AABB96\r\n" << *protocol::FormatSRecord('2', 0x020000, 6, "0102") << "\r\n";
+    DialModem();
+    sim_.ClearLog();
+    Remote([](simulator::RemoteLoading& r) { r.SetState(simulator::kLoadRunning); });
+    Run(RemoteOptions(records));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
+    EXPECT_EQ(view_.finished, std::optional<bool>(true));
+    EXPECT_EQ(Commands(), Join({{"10", "1F", "9FFF", "1F", "1F", "1F", "9101"}, Repeat("A2", 4),
+                                {"25", "A501", "1F"}}));
+    Remote([](simulator::RemoteLoading& r) { EXPECT_EQ(r.Flash(), RemoteMemory(4)); });
+}
+
 TEST_F(RemoteLoadTest, S1RecordsAfterS2RecordsAreRefused) {
     SetMonitor(7);
     DialModem();
     const fs::path records = scratch_ / "mixed.ppr";
-    std::ofstream(records, std::ios::binary) << protocol::FormatSRecord('2', 0x010000, 6, "01") << "\r\n"
-                                             << protocol::FormatSRecord('1', 0x0100, 4, "02") << "\r\n";
+    std::ofstream(records, std::ios::binary) << *protocol::FormatSRecord('2', 0x010000, 6, "01") << "\r\n"
+                                             << *protocol::FormatSRecord('1', 0x0100, 4, "02") << "\r\n";
     RemoteRecordFile("mixed_cfg.ppr", 0);
     fs::copy_file(scratch_ / "mixed_cfg.cfg", scratch_ / "mixed.cfg");
     Run(RemoteOptions(records));

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/atomic_file.h"
+#include "tools/common/language_table.h"
 
 namespace tavo::loader {
 namespace {
@@ -60,6 +65,50 @@ TEST_F(TargetTableTest, InstallationErrorsLeaveNoTable) {
         EXPECT_EQ(r.key, kInstallErrorKey);
         EXPECT_TRUE(table_.empty());
     }
+}
+
+// The user's own edits: each value at the most a record or an object line
+// can hold is read; one past it is refused, naming the setting and the model.
+TEST_F(TargetTableTest, ValuesNoRecordOrLineCouldHoldAreRefusedByName) {
+    const std::filesystem::path language =
+        std::filesystem::temp_directory_path() / ("tavo_models_" + std::to_string(::getpid()) + ".lng");
+    std::ofstream(language, std::ios::binary) << "CTSendDlg.Inicicar.VALOR_MODELO.->%s of %s in %s\r\n";
+    ASSERT_TRUE(tools::LoadLanguageFileFromPath(language.string()));
+    struct Case {
+        const char* setting;
+        std::string largest;  // still read
+        std::string refused;
+    };
+    const Case cases[] = {
+        // S0 count = text + 2 address bytes + checksum.
+        {"Inicio", std::string(252, 'T'), std::string(253, 'T')},
+        // S2 count = step + 3 address bytes + checksum.
+        {"IncPrograma", "251", "252"},
+        {"IncTextos", "251", "255"},
+        // Too short for the two leading digits, or for "*" and four digits;
+        // 0 (no such lines) stays allowed.
+        {"LonPrograma", "2", "1"},
+        {"LonFichero", "0", "1"},
+        {"LonComando*", "5", "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        SetUp();
+        store_.SetInt("Settings", "Modelos", 2);
+        Model(0, "A", 1);
+        Model(1, "TAVO-B V2", 2);
+        store_.SetString("Modelo01", c.setting, c.largest);
+        ASSERT_TRUE(LoadTargetTable(store_, settings_, table_));
+        EXPECT_EQ(table_.size(), 2u);
+        store_.SetString("Modelo01", c.setting, c.refused);
+        const platform::Result r = LoadTargetTable(store_, settings_, table_);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.key, kModelValueErrorKey);
+        EXPECT_EQ(r.detail, std::string(c.setting) + " of TAVO-B V2 in Modelo01");
+        EXPECT_TRUE(table_.empty());
+    }
+    tools::FreeLanguageFile();
+    std::filesystem::remove(language);
 }
 
 TEST_F(TargetTableTest, ShippedTableInstallsOnceAndReadsWhole) {

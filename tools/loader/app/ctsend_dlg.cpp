@@ -176,8 +176,9 @@ CTSendDlg::CTSendDlg(const platform::SettingsStore& settings, platform::SharedSt
     bridge_ = new tools::QtGuiBridge(1028, this);
     const platform::Result loaded = LoadTargetTable(settings, settings_, table_);
     if (!loaded) {
-        platform::ShowMessage(tools::LookupText(loaded.key), {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Information);
+        // A model value out of range comes as a text naming the model and the setting.
+        platform::ShowMessage(loaded.detail.empty() ? tools::LookupText(loaded.key) : loaded.detail, {},
+                              platform::MsgButtons::Ok, platform::MsgIcon::Information);
         installError_ = true;
     }
     conexReset_ = new tools::ConexReset(this);

@@ -197,6 +197,51 @@ TEST_F(CTSendDlgTest, NoModelTableIsAnInstallationError) {
     store.DeleteValue("Settings", "Modelos");
 }
 
+// A table the user edited: a value no record or object line could hold is
+// named with its model before anything is read or sent.
+TEST_F(CTSendDlgTest, ModelValueOutOfRangeIsNamedWithItsModelAndNothingIsSent) {
+    struct Case {
+        const char* section;
+        const char* setting;
+        std::string value;
+        const char* model;
+    };
+    const Case cases[] = {
+        {"Modelo00", "IncPrograma", "255", "TAVO-100 V1"},
+        {"Modelo00", "Inicio", std::string(253, '7'), "TAVO-100 V1"},
+        {"Modelo00", "LonPrograma", "1", "TAVO-100 V1"},
+        {"Modelo01", "LonFichero", "1", "TAVO-200 V1"},
+    };
+    SetMonitor(1);
+    WriteLinkFile(scratch_ / "x.ppr");
+    std::ofstream(scratch_ / "x.ppr", std::ios::binary) << "S9030000FC\r\n";
+    for (const char* language : {"Tsend.lng", "Tsend_en.lng"}) {
+        ASSERT_TRUE(tools::LoadLanguageFileFromPath((SourceFolder() / "data/lang" / language).string()));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.setting);
+            platform::SettingsStore store("TSEND");
+            const std::string before = store.GetString(c.section, c.setting, "");
+            store.SetString(c.section, c.setting, c.value);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                shown_.clear();
+            }
+            sim_.ClearLog();
+            CTSendDlg dialog(store, library_, FastOptions(scratch_ / "x.ppr"));
+            EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+            ASSERT_EQ(Shown().size(), 1u);
+            const std::string text = Shown()[0];
+            EXPECT_NE(text.find(c.setting), std::string::npos) << text;
+            EXPECT_NE(text.find(c.model), std::string::npos) << text;
+            EXPECT_NE(text.find(c.section), std::string::npos) << text;
+            EXPECT_EQ(workstation_.GetTSend(), ResultFailed);
+            EXPECT_TRUE(sim_.Log().empty());
+            if (before.empty()) store.DeleteValue(c.section, c.setting);
+            else store.SetString(c.section, c.setting, before);
+        }
+    }
+}
+
 TEST_F(CTSendDlgTest, LinkDialogChecksAndReturnsItsEntries) {
     LinkSettings link;
     DefaultLinkSettings(link, settings_);

@@ -1,0 +1,214 @@
+// The README's path from an example program to the simulator, run exactly
+// as it stands: its commands are taken from the README and given to bash in
+// a home folder of the test's own, beside links to the build and the data,
+// so README and test cannot drift apart. The programs run offscreen; what a
+// newcomer would click is done by the test's plugin (readme_driver_plugin),
+// and the workstation's word on the shared block, set here as the
+// workstation would, lets TCOMP and TSEND close by themselves and gives TSET
+// the link settings a newcomer types into its link page.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/shared_state_library.h"
+#include "tests/shared_state/isolated_state.h"
+
+extern char** environ;
+
+namespace tavo::readme_testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SharedStateLibrary;
+
+constexpr char kSection[] = "## From an example program to the simulator";
+// Generous: a sanitizer build starts its programs slowly.
+constexpr auto kPatience = std::chrono::seconds(240);
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::path SourceFolder() {
+    const char* source = std::getenv("TAVO_SOURCE_DIR");
+    return source ? source : TAVO_SOURCE_DIR_FALLBACK;
+}
+
+// The first ```sh block of the section, as the newcomer copies it.
+std::string CommandsOfTheSection(const std::string& readme) {
+    const std::size_t section = readme.find(kSection);
+    if (section == std::string::npos) return {};
+    const std::size_t open = readme.find("```sh\n", section);
+    const std::size_t next = readme.find("\n## ", section + 1);
+    if (open == std::string::npos || (next != std::string::npos && open > next)) return {};
+    const std::size_t start = open + 6;
+    const std::size_t close = readme.find("```", start);
+    return close == std::string::npos ? std::string() : readme.substr(start, close - start);
+}
+
+// One line of the plugin's log: program, what, text.
+struct Seen {
+    std::string program, kind, text;
+};
+
+std::vector<Seen> ReadLog(const fs::path& path) {
+    std::vector<Seen> seen;
+    std::istringstream lines(ReadText(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t a = line.find('\t');
+        const std::size_t b = line.find('\t', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        seen.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    }
+    return seen;
+}
+
+// bash with the commands, in a process group of its own so that whatever
+// it left running ends with it.
+class Shell {
+public:
+    Shell(const std::string& commands, const fs::path& folder, const std::map<std::string, std::string>& overrides,
+          const std::vector<std::string>& removed) {
+        std::map<std::string, std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const std::size_t equals = text.find('=');
+            if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        for (const std::string& name : removed) environment.erase(name);
+        for (const auto& [name, value] : overrides) environment[name] = value;
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& text : texts) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        // -e: a command that fails stops the path there, as it would stop a reader.
+        std::vector<std::string> args{"/bin/bash", "-e", "-c", "cd \"$0\"\n" + commands, folder.string()};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawn(&pid_, argv[0], nullptr, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~Shell() {
+        if (pid_ > 0) {
+            kill(-pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // The exit status, or nothing when it did not end in time.
+    std::optional<int> Wait() {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                kill(-pid_, SIGKILL);
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndTheWorkstationWatchesIt) {
+    const std::string commands = CommandsOfTheSection(ReadText(SourceFolder() / "README.md"));
+    ASSERT_FALSE(commands.empty()) << "README.md has no sh block under \"" << kSection << "\"";
+
+    const fs::path root = fs::temp_directory_path() / ("tavo_readme_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path tree = root / "tree";
+    const fs::path home = root / "home";
+    fs::create_directories(tree);
+    fs::create_directories(home);
+    // The source tree as the README's commands see it: the build in build/,
+    // the examples under data/.
+    fs::create_directory_symlink(TAVO_BUILD_DIR, tree / "build");
+    fs::create_directory_symlink(SourceFolder() / "data", tree / "data");
+    const fs::path log = root / "seen.txt";
+
+    shared_state::testing::IsolatedState state;
+    state.Apply();
+    SharedStateLibrary workstation(TAVO_DLL_PATH);
+    ASSERT_EQ(workstation.Load(), SharedStateLibrary::LoadStatus::Loaded);
+    // Started by the workstation, unattended, with the link settings stored
+    // beside the program; the workstation's line: COM1, peripheral 01.
+    workstation.SetTavoVisual(7);
+    workstation.SetCfgRS("COM1,01,9600,N,8,1,0");
+    workstation.SetAvzRS("3,1,60");
+
+    std::map<std::string, std::string> environment = state.Environment();
+    environment["HOME"] = home.string();
+    environment["XDG_CONFIG_HOME"] = (home / ".config").string();
+    environment["XDG_CACHE_HOME"] = (home / ".cache").string();
+    environment["QT_QPA_PLATFORM"] = "offscreen";
+    environment["QT_PLUGIN_PATH"] = README_PLUGIN_DIR;
+    environment["QT_QPA_GENERIC_PLUGINS"] = "tavoreadmedriver";
+    environment["TAVO_README_LOG"] = log.string();
+    {
+        Shell shell(commands, tree, environment, {"TAVO_SYSTEM_DIR", "TAVO_COM1", "TAVO_COM3"});
+        const std::optional<int> status = shell.Wait();
+        ASSERT_TRUE(status) << "the commands did not end:\n" << ReadText(log);
+        EXPECT_EQ(*status, 0) << ReadText(log);
+    }
+
+    const fs::path programs = home / "tavo-programs";
+    EXPECT_TRUE(fs::exists(programs / "tavo100_lamp.obj"));
+    EXPECT_TRUE(fs::exists(programs / "tavo100_lamp.lst"));
+    // The record file beside the object holds what went into the controller.
+    EXPECT_EQ(ReadText(programs / "tavo100_lamp.ppr").rfind("S0", 0), 0u);
+    EXPECT_EQ(workstation.GetTSend(), 1);
+
+    const std::vector<Seen> seen = ReadLog(log);
+    std::vector<std::string> messages, reads, windows, values;
+    for (const Seen& s : seen) {
+        if (s.kind == "message") messages.push_back(s.program + ": " + s.text);
+        if (s.kind == "read") reads.push_back(s.program + ": " + s.text);
+        if (s.kind == "window") windows.push_back(s.text);
+        if (s.kind == "value") values.push_back(s.text);
+    }
+    // The one message of the whole path: the load went well.
+    EXPECT_EQ(messages, std::vector<std::string>{"TSEND: Programa cargado correctamente."}) << ReadText(log);
+    // TSET read the demo setup of the type the controller gives: 01, firmware 12.
+    ASSERT_EQ(reads.size(), 1u) << ReadText(log);
+    EXPECT_NE(reads[0].find("SETR0112.STR"), std::string::npos) << reads[0];
+    // The three windows of "Planta1", filled from the simulator; the TAVO36
+    // windows show the type the controller gives the loader, as the README says.
+    EXPECT_EQ(windows, (std::vector<std::string>{"Reles P01 | (Err)T01-v1.2", "Enteros P01 | (Err)T01-v1.2",
+                                                 "Floats P02 | T72-v1.2"}))
+        << ReadText(log);
+    EXPECT_GE(values.size(), 3u) << ReadText(log);
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace tavo::readme_testing
