@@ -515,8 +515,7 @@ TEST_F(ToolLaunchTest, MessagesDrawnInEveryLanguage) {
             std::string text = platform::ExpandLineBreakMarks(
                 toolMessage ? platform::FormatChecked(labels.Text(label), {"TCOMP.exe", "/opt/tavo/PC_TOOLS"})
                             : labels.Text(label),
-                "
-");
+                "\n");
             if (!toolMessage && text.find("%s") != std::string::npos) {
                 text = platform::FormatChecked(text, {"/home/tecnico/Prg/LAMP.LST"});
             }
