@@ -383,8 +383,7 @@ void MDITAVOvisual::BuildHiddenControls() {
     for (int i = 0; i < 8; ++i) {
         auto* caption = new QLabel(clockCaptions[i], clock);
         caption->setObjectName(QString::fromStdString(core::ControlArrayName("LblRellotge", i)));
-        QLineEdit* field = AddField(clock, core::ControlArrayName("TRellotge", i));
-        connect(field, &QLineEdit::textChanged, this, [this, i] { OnClockChanged(i); });
+        AddField(clock, core::ControlArrayName("TRellotge", i));
     }
     const std::pair<const char*, const char*> holders[] = {{"LblEquipoAc", "Reloj Equipo"},
                                                            {"LblEquipo", "Reloj Equipo --:--:--"},
@@ -658,8 +657,16 @@ void MDITAVOvisual::AddManualReply(const std::string& line) {
     if (manualReplySink_) manualReplySink_(line);
 }
 
-void MDITAVOvisual::SetClockField(int index, const std::string& text) {
-    if (QLineEdit* field = Field(core::ControlArrayName("TRellotge", index))) field->setText(platform::ToQt(text));
+void MDITAVOvisual::SetClockReading(const std::vector<std::string>& fields) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (QLineEdit* field = Field(core::ControlArrayName("TRellotge", static_cast<int>(k)))) {
+            field->setText(platform::ToQt(fields[k]));
+        }
+    }
+    // A reply cut short of the hour is no reading to show.
+    if (fields.size() < 3 || fields[0].empty()) return;
+    const std::string prefix = platform::FromQt(findChild<QLabel*>("LblEquipoAc")->text());
+    Panel("FechaHora")->setText(platform::ToQt(ClockPanelText(prefix, fields[2], fields[1], fields[0])));
 }
 
 void MDITAVOvisual::ShowErrorRelayState(bool anyActive) {
@@ -675,15 +682,6 @@ void MDITAVOvisual::ShowErrorRelayState(bool anyActive) {
 
 void MDITAVOvisual::OnSetNameChanged() {
     setWindowTitle(platform::ToQt(CaptionWithSetName(platform::FromQt(windowTitle()), platform::FromQt(Field("TNomConfigForms")->text()))));
-}
-
-void MDITAVOvisual::OnClockChanged(int index) {
-    if (index != 0) return;
-    const std::string seconds = platform::FromQt(Field("TRellotge(0)")->text());
-    if (seconds.empty()) return;
-    const std::string prefix = platform::FromQt(findChild<QLabel*>("LblEquipoAc")->text());
-    Panel("FechaHora")->setText(platform::ToQt(ClockPanelText(prefix, platform::FromQt(Field("TRellotge(2)")->text()),
-                                                    platform::FromQt(Field("TRellotge(1)")->text()), seconds)));
 }
 
 monitor::MemoryMaps& MDITAVOvisual::Maps() { return *mapsAdapter_; }

@@ -171,7 +171,7 @@ public:
 
     // monitor::DeviceViews
     void AddManualReply(const std::string& line) override;
-    void SetClockField(int index, const std::string& text) override;
+    void SetClockReading(const std::vector<std::string>& fields) override;
     std::string CurrentErrorRelayMask() const override { return errorRelayMask_; }
     monitor::FrmErrores* ErrorRelayWindow() override { return frmErrores_; }
     void ShowErrorRelayState(bool anyActive) override;
@@ -193,7 +193,6 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, const char* initial = "");
     QLineEdit* AddField(QWidget* parent, const std::string& name);
     void OnSetNameChanged();
-    void OnClockChanged(int index);
     // Builds the front panel of the current controller, a child window.
     void CreateFrontPanel();
     void FillWindowList();
