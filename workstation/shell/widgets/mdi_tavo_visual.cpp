@@ -24,6 +24,7 @@
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
+#include "workstation/shell/free_room.h"
 #include "workstation/shell/widgets/frm_editor.h"
 #include "workstation/shell/widgets/toolbar_images.h"
 #include "workstation/shell/window_caption.h"
@@ -80,6 +81,9 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("MDIClient");
     mdi_->setBackground(QColor(128, 128, 128));
+    // Windows a set places beyond the area stay within reach.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         // The new-value dialog goes when another child window takes the focus.
@@ -754,8 +758,13 @@ void MDITAVOvisual::OpenNewValueDialog(monitor::FrmDades& window, QPoint where) 
 }
 
 QMdiSubWindow* MDITAVOvisual::AddChildWindow(QWidget* window) {
+    std::vector<QRect> taken;
+    for (const QMdiSubWindow* other : mdi_->subWindowList()) {
+        if (!other->isHidden()) taken.push_back(other->geometry());
+    }
     QMdiSubWindow* frame = mdi_->addSubWindow(window);
-    frame->resize(window->size() + QSize(8, 30));
+    frame->setGeometry(FreeRoomFor(mdi_->viewport()->size(), taken, window->size() + QSize(8, 30),
+                                   frame->minimumSizeHint()));
     return frame;
 }
 

@@ -97,7 +97,8 @@ public:
     std::string ProgramFolder() const;
 
     QMdiArea* MdiArea() const { return mdi_; }
-    // Another child window of the main window (the link window).
+    // Another child window of the main window (the link window), placed in
+    // the room the child windows shown so far leave in the client area.
     QMdiSubWindow* AddChildWindow(QWidget* window);
     QAction* Item(const std::string& name) const;   // menu item or toolbar button by name/key
     QLabel* Panel(const std::string& key) const;    // status panel by key
