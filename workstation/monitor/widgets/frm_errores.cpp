@@ -1,8 +1,8 @@
 #include "workstation/monitor/widgets/frm_errores.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <algorithm>
 
 #include "platform/qt_text.h"
