@@ -1,6 +1,7 @@
 // Renders the workstation as a technician sees it on a first start with the
-// simulator: the main window with the three windows of "Planta1" and the
-// link window, the demo's moving values, offscreen into a PNG file.
+// simulator, at the main window's default size: the three windows of
+// "Planta1" and the link window, the demo's moving values, offscreen into a
+// PNG file.
 // Usage: tavo_workstation_screenshot OUTPUT.png [SETS.png]
 // The second picture, when asked for, is the window-set dialog as the
 // "Plantilla" command opens it.
@@ -38,10 +39,6 @@ int main(int argc, char** argv) {
     shell::WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Planta1", ""); });
     if (!core::RunStartup(startup)) return 1;
     shell::MDITAVOvisual& main = *startup.MainWindow();
-    main.resize(1180, 760);
-    if (auto* link = qobject_cast<QMdiSubWindow*>(startup.LinkWindow()->parentWidget())) {
-        link->setGeometry(740, 0, 430, 560);
-    }
     main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(main.MonitoringWindows().front()->parentWidget()));
     testing_support::WaitUntil([&] {
         for (monitor::FrmDades* w : main.MonitoringWindows()) {

@@ -83,6 +83,8 @@ constexpr DesignedLabel kDesigned[] = {
     {"LblRespNoCorresponde", "    La respuesta no corresponde a la trama enviada. Se envió "},
     {"LblNoSeGrabaConv", "No se puede grabar la conversación en "},
     {"LblLineasNoValidas", "Líneas de la plantilla no válidas:"},
+    {"LblFaltaModelo", "Debe elegir un modelo"},
+    {"LblFaltaTipoRegistro", "Debe elegir un tipo de registro"},
     {"LblPuertoNoExiste", "No existe el puerto serie %s"},
     {"LblPuertoSinPermiso", "Sin permiso para usar %s: el usuario debe pertenecer al grupo dialout (y volver a iniciar la sesión)"},
     {"LblPuertoNoSerie", "%s no es un puerto serie"},

@@ -107,4 +107,13 @@ WindowSetLine NewWindowLine(NewWindowFields f) {
     return line;
 }
 
+std::vector<std::string> MissingNewWindowFields(const NewWindowFields& fields) {
+    std::vector<std::string> missing;
+    if (fields.caption.empty()) missing.push_back("LblFaTiVe");
+    if (fields.peripheral.empty()) missing.push_back("LblDeAsNuPe");
+    if (fields.modelCode.empty()) missing.push_back("LblFaltaModelo");
+    if (fields.registerType.empty()) missing.push_back("LblFaltaTipoRegistro");
+    return missing;
+}
+
 }  // namespace tavo::monitor

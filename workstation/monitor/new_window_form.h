@@ -50,4 +50,9 @@ struct NewWindowFields {
 // Last below first becomes first + 10; EEPROM types are read on request.
 WindowSetLine NewWindowLine(NewWindowFields fields);
 
+// The message labels of what the window still lacks, in the dialog's order:
+// title, peripheral, model, register type. A line without the last three
+// would be refused by every later load of the set.
+std::vector<std::string> MissingNewWindowFields(const NewWindowFields& fields);
+
 }  // namespace tavo::monitor

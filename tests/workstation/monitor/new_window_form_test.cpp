@@ -82,6 +82,16 @@ TEST(NewWindowFormTest, TheSetLineOfTheNewWindow) {
               "72|P05|T0|L0|H2000|W2000|REG_INTEGERS-200-203|S|Consignas|PRG-PLANTA|E2P-N|8-8|S");
 }
 
+TEST(NewWindowFormTest, AWindowWithoutTitlePeripheralModelOrTypeIsNamedForWhatItLacks) {
+    NewWindowFields f;
+    EXPECT_EQ(MissingNewWindowFields(f),
+              (std::vector<std::string>{"LblFaTiVe", "LblDeAsNuPe", "LblFaltaModelo", "LblFaltaTipoRegistro"}));
+    f.caption = "Motores", f.peripheral = "05";
+    EXPECT_EQ(MissingNewWindowFields(f), (std::vector<std::string>{"LblFaltaModelo", "LblFaltaTipoRegistro"}));
+    f.modelCode = "72", f.registerType = "REG_INTEGERS";
+    EXPECT_TRUE(MissingNewWindowFields(f).empty());
+}
+
 TEST(NewWindowFormTest, ABarInATitleOrProgramNameCannotSplitTheLine) {
     NewWindowFields f;
     f.modelCode = "36", f.peripheral = "01", f.registerType = "REG_RELAYS", f.first = 0, f.last = 7;

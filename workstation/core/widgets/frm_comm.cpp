@@ -98,6 +98,14 @@ void FrmComm::BuildControls() {
         list->setFont(QFont("Monospace"));
         list->setUniformItemSizes(true);
     }
+    // A few lines each are enough to follow the line, so the window fits
+    // below a row of monitoring windows at the main window's first size.
+    auto fewLines = [](QAbstractScrollArea* box, int lines) {
+        box->setMinimumHeight(box->fontMetrics().lineSpacing() * lines + 2 * box->frameWidth() + 4);
+    };
+    fewLines(LEntraCommManual, 2);
+    fewLines(LXivato, 3);
+    fewLines(RTEventsPort, 2);
 
     auto* console = new QHBoxLayout;
     console->addWidget(TSurtComManual, 1);

@@ -52,17 +52,12 @@ void FrontPanel(const core::TelegramEntry& entry, DeviceViews& views) {
     }
 }
 
-void Clock(const core::TelegramEntry& entry, DeviceViews& views) {
-    const std::vector<std::string> fields = DecodeClockReply(entry.Reply);
-    for (std::size_t k = 0; k < fields.size() && k < 8; ++k) views.SetClockField(static_cast<int>(k), fields[k]);
-}
-
 }  // namespace
 
 void AddDeviceDecoders(MonitorReplyDispatcher& dispatcher, MonitorHost& host, DeviceViews& views) {
     dispatcher.AddDecoder([&views](const core::TelegramEntry& entry, FrmDades*) {
         if (entry.Origin == "RelesError") ErrorRelays(entry, views);
-        else if (entry.Origin == "FechaHora") Clock(entry, views);
+        else if (entry.Origin == "FechaHora") views.SetClockReading(DecodeClockReply(entry.Reply));
         else if (entry.Origin == core::kOriginManual) views.AddManualReply(entry.Telegram + "->" + entry.Reply);
         else if (entry.Origin.rfind("FRONTAL", 0) == 0) FrontPanel(entry, views);
         else if (entry.Origin == "MapaAmpliacions") {

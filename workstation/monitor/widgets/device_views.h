@@ -3,6 +3,7 @@
 // dispatcher's decoders reach them. A window that is not open is null: its
 // reply is dropped, never written into a closed window.
 #include <string>
+#include <vector>
 
 namespace tavo::monitor {
 
@@ -15,8 +16,11 @@ public:
     virtual ~DeviceViews() = default;
     // A line of the link window's manual replies (LEntraCommManual).
     virtual void AddManualReply(const std::string& line) = 0;
-    // TRellotge(index) of the main window.
-    virtual void SetClockField(int index, const std::string& text) = 0;
+    // One clock reply's fields, from the seconds on, into TRellotge(0...) of
+    // the main window. The status-bar clock is built from the whole reading
+    // at once, so it never mixes this reply's seconds with the last reply's
+    // minutes and hours.
+    virtual void SetClockReading(const std::vector<std::string>& fields) = 0;
     // The error-relay mask of the current controller's model.
     virtual std::string CurrentErrorRelayMask() const = 0;
     virtual FrmErrores* ErrorRelayWindow() = 0;

@@ -97,7 +97,8 @@ FrmBD::FrmBD(MonitorHost& host, core::DataFileDownload& download, std::function<
     LinProgress_ = new QFrame(this);
     LinProgress_->setObjectName("LinProgress");
     LinProgress_->setAutoFillBackground(true);
-    SetProgress(4600, kGreen);
+    // Nothing captured yet: a full bar would read as a capture finished.
+    SetProgress(100, kGreen);
 
     LblErrorBD_ = Label(this, "LblErrorBD",
                         "Se ha producido un error al recuperar la base de datos. Es posible que el fichero no est\xE9 "

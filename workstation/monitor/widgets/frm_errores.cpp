@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QShowEvent>
+#include <algorithm>
 
 #include "platform/qt_text.h"
 #include "platform/twips.h"
@@ -11,6 +13,11 @@ namespace tavo::monitor {
 namespace {
 
 int Px(long twips) { return platform::TwipsToPixels(twips); }
+
+// Twips of the designed layout.
+constexpr long kClientWidth = 1860;
+constexpr long kLabelLeft = 480;
+constexpr long kLabelWidth = 1215;
 
 // 16 x 16 state icons: a green tick, a red cross, a yellow question mark and
 // the grey dot every indicator starts with.
@@ -68,13 +75,29 @@ FrmErrores::FrmErrores(QWidget* parent) : QWidget(parent, Qt::Tool) {
         ShowPicture(i, "Inicial");
         LabelErr_[k] = new QLabel(platform::ToQt(kCaptions[k]), this);
         LabelErr_[k]->setObjectName(QString::fromStdString(core::ControlArrayName("LabelErr", i)));
-        LabelErr_[k]->setGeometry(Px(480), Px(170 + 360L * i), Px(1215), Px(255));
+        LabelErr_[k]->setGeometry(Px(kLabelLeft), Px(170 + 360L * i), Px(kLabelWidth), Px(255));
         LabelErr_[k]->installEventFilter(this);
         TError_[k] = new QLineEdit(this);
         TError_[k]->setObjectName(QString::fromStdString(core::ControlArrayName("TError", i)));
         TError_[k]->hide();
     }
-    setFixedSize(Px(1860), Px(2310));
+    FitCaptions();
+}
+
+void FrmErrores::FitCaptions() {
+    // The designed width is too narrow for some names in our fonts ("Division
+    // par 0", "Sous-programmes"): the labels take the widest name they carry,
+    // never less than designed, and the window grows with them.
+    int width = Px(kLabelWidth);
+    for (const QLabel* label : LabelErr_) width = std::max(width, label->sizeHint().width());
+    for (QLabel* label : LabelErr_) label->resize(width, label->height());
+    setFixedSize(Px(kLabelLeft) + width + Px(kClientWidth - kLabelLeft - kLabelWidth), Px(2310));
+}
+
+void FrmErrores::showEvent(QShowEvent* event) {
+    // The language file has set the names by now.
+    FitCaptions();
+    QWidget::showEvent(event);
 }
 
 RelayTexts FrmErrores::Texts() const {

@@ -35,10 +35,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowPicture(int i, const char* which);
+    void FitCaptions();
 
     std::array<QLabel*, 6> PictError_{};
     std::array<QLabel*, 6> LabelErr_{};

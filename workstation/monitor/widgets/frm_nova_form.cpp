@@ -43,7 +43,6 @@ QLineEdit* FrmNovaForm::MakeBox(const char* name, const char* colour, const char
     box->setObjectName(name);
     if (*colour) box->setStyleSheet(QString("QLineEdit { background: %1; }").arg(colour));
     if (*toolTip) box->setToolTip(platform::ToQt(toolTip));
-    box->installEventFilter(this);
     return box;
 }
 
@@ -137,6 +136,8 @@ FrmNovaForm::FrmNovaForm(MonitorHost& host, QWidget* parent) : QDialog(parent), 
     connect(BCrearNovaForm_, &QPushButton::clicked, this, [this] { BCrearNovaForm_Click(); });
     connect(BCancelar_, &QPushButton::clicked, this, &QDialog::close);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The dialog sees every key before its controls, whichever has the focus.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
     host_.ApplyLanguage(*this);
     LoadModels();
@@ -247,8 +248,17 @@ void FrmNovaForm::CheckRange() {
 }
 
 void FrmNovaForm::BCrearNovaForm_Click() {
-    if (Text(TCaption_).empty()) {
-        platform::ShowMessage(host_.MessageText("LblFaTiVe"));
+    NewWindowFields fields;
+    fields.modelCode = Text(TModel_);
+    fields.peripheral = Text(TPeriferic_);
+    // Another model empties the type list: the type chosen before is gone.
+    if (CmbTipoRegistro_->currentIndex() >= 0) fields.registerType = Text(TTipusRegistre_);
+    fields.caption = Text(TCaption_);
+    const std::vector<std::string> missing = MissingNewWindowFields(fields);
+    if (!missing.empty()) {
+        std::string text;
+        for (const std::string& label : missing) text += (text.empty() ? "" : "\r\n") + host_.MessageText(label);
+        platform::ShowMessage(text);
         return;
     }
     std::vector<std::string> captions;
@@ -260,10 +270,6 @@ void FrmNovaForm::BCrearNovaForm_Click() {
     }
     SetText(TCaption_, UniqueTitle(Text(TCaption_), captions));
     if (Upper(Text(TTipusRegistre_)).rfind("REG_EEPROM", 0) == 0) ChkRefrescoPorClick_->setChecked(true);
-    NewWindowFields fields;
-    fields.modelCode = Text(TModel_);
-    fields.peripheral = Text(TPeriferic_);
-    fields.registerType = Text(TTipusRegistre_);
     fields.first = LeadingNumber(Text(TRegDown_));
     fields.last = LeadingNumber(Text(TRegUp_));
     fields.polled = ChkMonitoritzar_->isChecked();

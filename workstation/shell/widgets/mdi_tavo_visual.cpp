@@ -25,6 +25,7 @@
 #include "workstation/monitor/widgets/frm_dades.h"
 #include "workstation/monitor/widgets/frm_errores.h"
 #include "workstation/monitor/widgets/frm_grava_config_forms.h"
+#include "workstation/shell/free_room.h"
 #include "workstation/shell/widgets/frm_editor.h"
 #include "workstation/shell/widgets/toolbar_images.h"
 #include "workstation/shell/window_caption.h"
@@ -81,6 +82,9 @@ MDITAVOvisual::MDITAVOvisual(Context context, QWidget* parent)
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("MDIClient");
     mdi_->setBackground(QColor(128, 128, 128));
+    // Windows a set places beyond the area stay within reach.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         // The new-value dialog goes when another child window takes the focus.
@@ -389,8 +393,7 @@ void MDITAVOvisual::BuildHiddenControls() {
     for (int i = 0; i < 8; ++i) {
         auto* caption = new QLabel(clockCaptions[i], clock);
         caption->setObjectName(QString::fromStdString(core::ControlArrayName("LblRellotge", i)));
-        QLineEdit* field = AddField(clock, core::ControlArrayName("TRellotge", i));
-        connect(field, &QLineEdit::textChanged, this, [this, i] { OnClockChanged(i); });
+        AddField(clock, core::ControlArrayName("TRellotge", i));
     }
     const std::pair<const char*, const char*> holders[] = {{"LblEquipoAc", "Reloj Equipo"},
                                                            {"LblEquipo", "Reloj Equipo --:--:--"},
@@ -664,8 +667,16 @@ void MDITAVOvisual::AddManualReply(const std::string& line) {
     if (manualReplySink_) manualReplySink_(line);
 }
 
-void MDITAVOvisual::SetClockField(int index, const std::string& text) {
-    if (QLineEdit* field = Field(core::ControlArrayName("TRellotge", index))) field->setText(platform::ToQt(text));
+void MDITAVOvisual::SetClockReading(const std::vector<std::string>& fields) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (QLineEdit* field = Field(core::ControlArrayName("TRellotge", static_cast<int>(k)))) {
+            field->setText(platform::ToQt(fields[k]));
+        }
+    }
+    // A reply cut short of the hour is no reading to show.
+    if (fields.size() < 3 || fields[0].empty()) return;
+    const std::string prefix = platform::FromQt(findChild<QLabel*>("LblEquipoAc")->text());
+    Panel("FechaHora")->setText(platform::ToQt(ClockPanelText(prefix, fields[2], fields[1], fields[0])));
 }
 
 void MDITAVOvisual::ShowErrorRelayState(bool anyActive) {
@@ -681,15 +692,6 @@ void MDITAVOvisual::ShowErrorRelayState(bool anyActive) {
 
 void MDITAVOvisual::OnSetNameChanged() {
     setWindowTitle(platform::ToQt(CaptionWithSetName(platform::FromQt(windowTitle()), platform::FromQt(Field("TNomConfigForms")->text()))));
-}
-
-void MDITAVOvisual::OnClockChanged(int index) {
-    if (index != 0) return;
-    const std::string seconds = platform::FromQt(Field("TRellotge(0)")->text());
-    if (seconds.empty()) return;
-    const std::string prefix = platform::FromQt(findChild<QLabel*>("LblEquipoAc")->text());
-    Panel("FechaHora")->setText(platform::ToQt(ClockPanelText(prefix, platform::FromQt(Field("TRellotge(2)")->text()),
-                                                    platform::FromQt(Field("TRellotge(1)")->text()), seconds)));
 }
 
 monitor::MemoryMaps& MDITAVOvisual::Maps() { return *mapsAdapter_; }
@@ -762,8 +764,13 @@ void MDITAVOvisual::OpenNewValueDialog(monitor::FrmDades& window, QPoint where) 
 }
 
 QMdiSubWindow* MDITAVOvisual::AddChildWindow(QWidget* window) {
+    std::vector<QRect> taken;
+    for (const QMdiSubWindow* other : mdi_->subWindowList()) {
+        if (!other->isHidden()) taken.push_back(other->geometry());
+    }
     QMdiSubWindow* frame = mdi_->addSubWindow(window);
-    frame->resize(window->size() + QSize(8, 30));
+    frame->setGeometry(FreeRoomFor(mdi_->viewport()->size(), taken, window->size() + QSize(8, 30),
+                                   frame->minimumSizeHint()));
     return frame;
 }
 

@@ -97,7 +97,8 @@ public:
     std::string ProgramFolder() const;
 
     QMdiArea* MdiArea() const { return mdi_; }
-    // Another child window of the main window (the link window).
+    // Another child window of the main window (the link window), placed in
+    // the room the child windows shown so far leave in the client area.
     QMdiSubWindow* AddChildWindow(QWidget* window);
     QAction* Item(const std::string& name) const;   // menu item or toolbar button by name/key
     QLabel* Panel(const std::string& key) const;    // status panel by key
@@ -171,7 +172,7 @@ public:
 
     // monitor::DeviceViews
     void AddManualReply(const std::string& line) override;
-    void SetClockField(int index, const std::string& text) override;
+    void SetClockReading(const std::vector<std::string>& fields) override;
     std::string CurrentErrorRelayMask() const override { return errorRelayMask_; }
     monitor::FrmErrores* ErrorRelayWindow() override { return frmErrores_; }
     void ShowErrorRelayState(bool anyActive) override;
@@ -193,7 +194,6 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, const char* initial = "");
     QLineEdit* AddField(QWidget* parent, const std::string& name);
     void OnSetNameChanged();
-    void OnClockChanged(int index);
     // Builds the front panel of the current controller, a child window.
     void CreateFrontPanel();
     void FillWindowList();

@@ -88,11 +88,49 @@ TEST_F(DeviceDecodersTest, TheClockReadFillsTheClockFieldsAndTheStatusPanel) {
     EXPECT_EQ(main_->Field("TRellotge(0)")->text(), "7");
     EXPECT_EQ(main_->Field("TRellotge(3)")->text(), "24");
     EXPECT_EQ(main_->Field("TRellotge(5)")->text(), "7");
-    // The panel follows the seconds: the next second brings it up to date.
-    env_.Sim().WithController(1, [](simulator::Controller& c) {
-        c.SetClock({8, 5, 9, 24, 12, 7, 1}, std::chrono::steady_clock::now(), false);
-    });
-    EXPECT_TRUE(WaitUntil([&] { return main_->Panel("FechaHora")->text().endsWith("09:05:08"); }));
+    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  09:05:07");
+}
+
+// Both controllers' clocks stand at the same reading, so whichever the
+// window activated at start-up made current is the one read.
+class StatusClockTest : public testing_support::DeviceViewTest {
+protected:
+    StatusClockTest() : DeviceViewTest(kSets) { SetClocks({9, 0, 12}); }
+    void SetClocks(const simulator::ClockFields& fields) {
+        for (int peripheral : {1, 2}) {
+            env_.Sim().WithController(peripheral, [&](simulator::Controller& c) {
+                c.SetClock(fields, std::chrono::steady_clock::now(), false);
+            });
+        }
+    }
+    // The panel once the reading with these seconds has been decoded. The
+    // clocks stand still, so a panel built from a mixed reading would stay so.
+    std::string PanelOnceRead(int seconds) {
+        const QString wanted = QString::number(seconds);
+        if (!WaitUntil([&] { return main_->Field("TRellotge(0)")->text() == wanted; })) return "no reading";
+        return Panel();
+    }
+    std::string Panel() { return main_->Panel("FechaHora")->text().toStdString(); }
+};
+
+TEST_F(StatusClockTest, ThePanelShowsOnlyWholeReadings) {
+    EXPECT_EQ(PanelOnceRead(9), "Reloj Equipo  12:00:09") << "the first reading";
+    const struct {
+        simulator::ClockFields before, after;
+        const char* shown;
+    } cases[] = {
+        {{59, 1, 12}, {3, 2, 12}, "Reloj Equipo  12:02:03"},  // minute roll-over
+        {{58, 59, 12}, {2, 0, 13}, "Reloj Equipo  13:00:02"},  // hour roll-over
+        {{10, 1, 12}, {30, 45, 10}, "Reloj Equipo  10:45:30"},  // a clock set
+    };
+    for (const auto& c : cases) {
+        SetClocks(c.before);
+        ASSERT_NE(PanelOnceRead(c.before.second), "no reading");
+        SetClocks(c.after);
+        EXPECT_EQ(PanelOnceRead(c.after.second), c.shown);
+        testing_support::RunEventsFor(300);
+        EXPECT_EQ(Panel(), c.shown) << "later replies of the same reading";
+    }
 }
 
 TEST_F(DeviceDecodersTest, RelaysTheMaskLeavesOutStayUnknownAndCountAsActive) {

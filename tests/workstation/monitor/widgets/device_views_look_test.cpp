@@ -53,6 +53,12 @@ TEST_P(DeviceViewsLook, EveryViewInTheLanguage) {
     FrmErrores* errors = main_->ErrorRelayWindow();
     ASSERT_TRUE(WaitUntil([&] { return errors->PictureOf(3) == "Err"; }));
     EXPECT_EQ(errors->windowTitle().toStdString(), look.errores);
+    // Every relay's name whole, inside the window.
+    for (int i = 0; i < 6; ++i) {
+        const auto* label = errors->findChild<QLabel*>(QString("LabelErr(%1)").arg(i));
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        EXPECT_TRUE(errors->rect().contains(label->geometry())) << label->text().toStdString();
+    }
     Save(errors, "errores");
 
     auto* list = Window("Enteros")->findChild<QListWidget*>("LRegistres");

@@ -54,6 +54,12 @@ TEST_F(FrmBDTest, CapturesAFileOfTheCurrentControllerAndShowsItsEnd) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isModal());
     EXPECT_FALSE(Child<QPushButton>(dialog, "BProu")->isEnabled());
+    // Nothing captured yet: no progress shown, not even a finished one.
+    EXPECT_EQ(dialog->ProgressEndTwips(), 100);
+    EXPECT_FALSE(Child<QWidget>(dialog, "LinProgress")->isVisible());
+    EXPECT_TRUE(Child<QWidget>(dialog, "Line1")->isVisible());
+    EXPECT_TRUE(Child<QLabel>(dialog, "Lbl(3)")->text().isEmpty());
+    Render(dialog, "frm_bd_idle_ES");
 
     const QString folder = dir_.filePath("datos.old");
     QDir().mkpath(folder);

@@ -21,7 +21,7 @@ const char* const kSets =
 
 class FrmNovaFormTest : public testing_support::DeviceViewTest {
 protected:
-    FrmNovaFormTest() : DeviceViewTest(kSets) {}
+    explicit FrmNovaFormTest(std::string language = "TAVOvisualSp.LNG") : DeviceViewTest(kSets, std::move(language)) {}
     FrmNovaForm* Open() {
         Activate("Enteros");
         main_->Trigger("Ventana");
@@ -103,6 +103,87 @@ TEST_F(FrmNovaFormTest, RefusalsAndTheTypingRules) {
     EXPECT_EQ(messages_[1], core::MessageLabels::Shared().Text("LblFaTiVe"));
     EXPECT_EQ(env_.Bytes("TvisualDef.INI"), kSets);
 }
+
+TEST_F(FrmNovaFormTest, TheDiagnosticListsAnswerTheirKeysWhicheverControlHasTheFocus) {
+    FrmNovaForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    auto* cards = dialog->findChild<QListWidget*>("LDadesAmpliacions");
+    auto* slotView = dialog->findChild<QListWidget*>("LRegAmpliacions");
+    const Qt::KeyboardModifiers keys = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    for (const char* name : {"TCaption", "CmbModelo", "CmbTipoRegistro", "ChkMonitoritzar", "ChkRefrescoPorClick",
+                             "BCrearNovaForm", "BCancelar"}) {
+        auto* control = dialog->findChild<QWidget*>(name);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_J, keys);
+        EXPECT_TRUE(cards->isVisible() && slotView->isVisible()) << name;
+        QTest::keyClick(control, Qt::Key_J, keys);
+        EXPECT_TRUE(cards->isHidden() && slotView->isHidden()) << name;
+    }
+    EXPECT_TRUE(dialog->isVisible()) << "no key closed the dialog";
+}
+
+struct Refusal {
+    const char* file;
+    const char* peripheral;
+    const char* model;
+    const char* type;
+};
+
+// What Accept says of a window without peripheral, model or type, in each
+// shipped language: each missing choice by name, and nothing written.
+class FrmNovaFormRefusalTest : public FrmNovaFormTest, public ::testing::WithParamInterface<Refusal> {
+protected:
+    FrmNovaFormRefusalTest() : FrmNovaFormTest(GetParam().file) {}
+    void Accept(FrmNovaForm* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>("BCrearNovaForm"), Qt::LeftButton);
+    }
+};
+
+TEST_P(FrmNovaFormRefusalTest, AcceptNamesWhatIsMissingAndWritesNothing) {
+    const Refusal& r = GetParam();
+    FrmNovaForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Box(dialog, "TPeriferic")->clear();
+    QTest::keyClicks(Box(dialog, "TCaption"), "Motores");
+    Accept(dialog);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], std::string(r.peripheral) + "\r\n" + r.model + "\r\n" + r.type);
+
+    QTest::keyClicks(Box(dialog, "TPeriferic"), "02");
+    Choose(dialog, "CmbModelo", "TAVO36");
+    Accept(dialog);
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1], r.type);
+
+    // A type of the model chosen before does not carry over to another.
+    Choose(dialog, "CmbTipoRegistro", "REG_INTEGERS");
+    Choose(dialog, "CmbModelo", "TAVO72");
+    Accept(dialog);
+    ASSERT_EQ(messages_.size(), 3u);
+    EXPECT_EQ(messages_[2], r.type);
+    EXPECT_EQ(env_.Bytes("TvisualDef.INI"), kSets);
+    EXPECT_EQ(Window("Motores"), nullptr);
+
+    Choose(dialog, "CmbTipoRegistro", "REG_INTEGERS");
+    Accept(dialog);
+    EXPECT_EQ(messages_.size(), 3u);
+    EXPECT_NE(env_.Bytes("TvisualDef.INI").find("72|P02|T0|L0|H2000|W2000|REG_INTEGERS-100-110|S|Motores|"),
+              std::string::npos)
+        << env_.Bytes("TvisualDef.INI");
+    EXPECT_NE(Window("Motores"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, FrmNovaFormRefusalTest,
+    ::testing::Values(Refusal{"TAVOvisualSp.LNG", "Debe asignar un n\xFAmero de perif\xE9rico", "Debe elegir un modelo",
+                              "Debe elegir un tipo de registro"},
+                      Refusal{"TAVOvisualEn.LNG", "A peripheral number is required", "A model is required",
+                              "A register type is required"},
+                      Refusal{"TAVOvisualFr.LNG", "Un num\xE9ro de p\xE9riph\xE9rique est n\xE9" "cessaire",
+                              "Un mod\xE8le est n\xE9" "cessaire", "Un type de registre est n\xE9" "cessaire"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) {
+        return std::string(info.param.file).substr(10, 2);
+    });
 
 }  // namespace
 }  // namespace tavo::monitor

@@ -108,13 +108,16 @@ TEST_F(MainWindowTest, ConnectionStateShowsOnPanelButtonAndMenu) {
 TEST_F(MainWindowTest, SignalFieldsShowInCaptionAndStatusBar) {
     main_->SetWindowSetName("Linea1");
     EXPECT_EQ(main_->windowTitle(), "TAVOvisual [Linea1]");
-    main_->Field("TRellotge(2)")->setText("9");
-    main_->Field("TRellotge(1)")->setText("5");
-    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  --:--:--") << "only the seconds refresh the panel";
-    main_->Field("TRellotge(0)")->setText("7");
+    main_->SetClockReading({"7", "5"});
+    EXPECT_EQ(main_->Field("TRellotge(1)")->text(), "5");
+    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  --:--:--") << "a reading without its hour";
+    main_->SetClockReading({"7", "5", "9", "24", "12", "7", "1"});
     EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  09:05:07");
-    main_->Field("TRellotge(0)")->setText("");
-    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  09:05:07");
+    EXPECT_EQ(main_->Field("TRellotge(6)")->text(), "1");
+    main_->SetClockReading({"", "6", "10"});
+    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  09:05:07") << "no seconds";
+    main_->SetClockReading({"x", "6", "10"});
+    EXPECT_EQ(main_->Panel("FechaHora")->text(), "Reloj Equipo  10:06:x");
 }
 
 TEST_F(MainWindowTest, LabelsOnlyToggleMovesCheckButtonAndMenuTogether) {
