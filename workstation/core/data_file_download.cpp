@@ -43,6 +43,9 @@ void DataFileDownload::Start(const std::string& peripheral, int fileNumber, cons
     capture_.Stop = false;
     capture_.Path = destination;
     capture_.File = fileNumber;
+    // The width is the downloaded controller's: windows of another model
+    // activated while the file comes in change the mode, not this capture.
+    addressDigits_ = databaseMode_ && databaseMode_() == 1 ? 4 : 8;
     fields_.clear();
     bytes_.clear();
     bytesRead_ = totalBytes_ = recordCount_ = 0;
@@ -78,8 +81,7 @@ bool DataFileDownload::OnReply(const std::string& reply) {
 }
 
 void DataFileDownload::HeaderStep(const std::string& reply) {
-    const bool shortAddress = databaseMode_ && databaseMode_() == 1;
-    const std::size_t a = shortAddress ? 4 : 8;  // address digits
+    const std::size_t a = static_cast<std::size_t>(addressDigits_);
     if (reply.size() < 5 + a + 14 + 5) {
         ErrorState();
         return;
@@ -205,8 +207,7 @@ void DataFileDownload::QueueFieldRequest() {
 }
 
 void DataFileDownload::QueueBlockRequest() {
-    const int digits = databaseMode_ && databaseMode_() == 1 ? 4 : 8;
-    Queue("22" + HexField(fileStart_ + static_cast<std::uint32_t>(bytesRead_), digits) +
+    Queue("22" + HexField(fileStart_ + static_cast<std::uint32_t>(bytesRead_), addressDigits_) +
               HexField(static_cast<std::uint32_t>(blockSize_), 2),
           DataFileRequestOrigin(peripheral_));
 }

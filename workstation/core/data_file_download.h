@@ -49,7 +49,8 @@ public:
     static constexpr int kMaxBlockBytes = 50;
 
     // `databaseMode` gives the width of controller addresses: 1 for 4
-    // hexadecimal digits, anything else 8.
+    // hexadecimal digits, anything else 8. It is read when a capture starts
+    // and holds for the whole capture.
     DataFileDownload(TelegramLists& lists, std::function<int()> databaseMode);
 
     DbCapture& Capture() { return capture_; }
@@ -95,6 +96,7 @@ private:
     DbCapture capture_;
 
     std::string peripheral_;  // pp of the replies
+    int addressDigits_ = 8;   // of the controller being downloaded
     std::uint32_t fileStart_ = 0;
     int recordSize_ = 0;
     long recordCount_ = 0;

@@ -414,12 +414,17 @@ bool LinkEngine::TakeProgramNameReply() {
     lists_.OneShotQueue.erase(lists_.OneShotQueue.begin() + lists_.QueueIndex);
     retryCount_ = 1;
     badReplyCount_ = 0;
+    // The open may hold a dialog up for as long as the user likes: the
+    // query is answered, so no time-out may run out behind it.
+    waitLoopActive_ = true;
+    replyTimer_.stop();
     if (IsPlainFileName(name)) {
         services_.OpenProgramFromController(name);
     } else {
         platform::ShowMessage(labels_.Text("LblNomPrgNoValido") + name,
                               {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     }
+    waitLoopActive_ = false;
     if (lists_.QueueIndex > lists_.LastQueueIndex()) lists_.ReturnToCyclic();
     // The entry that goes out next gets a whole time-out of its own.
     RestartReplyTimer();

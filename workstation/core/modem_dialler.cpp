@@ -239,13 +239,24 @@ bool ModemDialler::Llamar(const std::string& iniModem, const std::string& phoneN
 }
 
 bool ModemDialler::Colgar(bool showMessage) {
+    // A hang-up asked for while one runs would close the port under the
+    // first one's wait, which would then take the modem for gone.
+    if (flags_.ModemHangUpRunning) return false;
+    flags_.ModemHangUpRunning = true;
     services_.EnableHangUpButton(false);
+    Refresh();
+    const bool answered = HangUp(showMessage);
+    flags_.ModemHangUpRunning = false;
+    Refresh();
+    return answered;
+}
+
+bool ModemDialler::HangUp(bool showMessage) {
     SerialControl& comm = engine_.Comm();
     if (!OpenPortForModem()) {
         flags_.ModemLineUp = false;
         services_.VisualizaConexion(false);
         services_.HideHangUpButton();
-        Refresh();
         return false;
     }
     flags_.ModemCommandMode = true;
@@ -264,7 +275,6 @@ bool ModemDialler::Colgar(bool showMessage) {
     (void)comm.SetPortOpen(false);
     services_.VisualizaConexion(false);
     services_.HideHangUpButton();
-    Refresh();
     return answered;
 }
 

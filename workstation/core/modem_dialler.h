@@ -57,7 +57,8 @@ public:
     // dialling type (0 tone, 1 pulse); true when the call is connected and
     // polling has started.
     bool Llamar(const std::string& iniModem, const std::string& phoneNumber, int tipoLlamada);
-    // Hangs up; true when the modem answered. The flag shows the ending message.
+    // Hangs up; true when the modem answered. The flag shows the ending
+    // message. Asked for while a hang-up runs, it does nothing and gives false.
     bool Colgar(bool showMessage);
     // Asks the SIM for its state and, when it waits for its PIN, opens the PIN window.
     void PinQuery();
@@ -82,6 +83,8 @@ private:
     bool Ask(const std::string& label);  // the text, a line break and the retry question; true for Yes
     void Show(const std::string& label);
     void EndCall(bool cancelled);
+    // Colgar's steps, from opening the port to closing it.
+    bool HangUp(bool showMessage);
     void Refresh();
 
     LinkEngine& engine_;

@@ -27,6 +27,7 @@ void ResetModemFlags(ModemFlags& flags) {
     flags.ModemHangingUp = false;
     flags.ModemCallCancelled = false;
     flags.ModemCommandMode = false;
+    flags.ModemHangUpRunning = false;
 }
 
 }  // namespace tavo::core

@@ -22,6 +22,10 @@ struct ModemFlags {
     bool ModemCommandMode = false;
     // A modem procedure waits for an answer (also one outside command mode).
     bool ModemAwaitingReply = false;
+    // The hang-up runs, from its first step to its last: the hang-up, dial
+    // and PIN buttons stay disabled, so that no second dialogue with the
+    // modem starts inside it.
+    bool ModemHangUpRunning = false;
 };
 
 // The 13 result texts, from "OK" + CR LF to "+CPIN: SIM PUK".

@@ -2,6 +2,7 @@
 
 #include "protocol/telegram_checksum.h"
 #include "protocol/value_encoding.h"
+#include "workstation/core/message_labels.h"
 
 namespace tavo::shell {
 
@@ -11,11 +12,15 @@ std::string ProgramNameQuery(const std::string& peripheral) {
     return protocol::AddAsciiChecksum(telegram);
 }
 
-void QueueProgramNameQuery(core::TelegramLists& lists, const std::string& peripheral) {
+platform::Result QueueProgramNameQuery(core::TelegramLists& lists, const std::string& peripheral) {
+    const bool number = !peripheral.empty() && peripheral.size() <= 2 &&
+                        peripheral.find_first_not_of("0123456789") == std::string::npos;
+    if (!number) return platform::Result::Fail(core::MessageLabels::Shared().Text("LblPerifNoValido"));
     core::TelegramEntry entry;
     entry.Telegram = ProgramNameQuery(peripheral);
     entry.Origin = core::kOriginProgramName;
     lists.AppendOneShot(std::move(entry));
+    return platform::Result::Ok();
 }
 
 }  // namespace tavo::shell

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "workstation/core/message_labels.h"
+
 namespace tavo::shell {
 namespace {
 
@@ -18,8 +20,8 @@ TEST(ProgramNameQueryTest, TelegramCarriesThePeripheralAndTheCharacterSum) {
 TEST(ProgramNameQueryTest, EachCallQueuesOneEntryAtTheEnd) {
     core::TelegramLists lists;
     lists.AppendOneShot({"/0110xx;", "", "Ventana", false, "Ventana"});
-    QueueProgramNameQuery(lists, "07");
-    QueueProgramNameQuery(lists, "07");
+    ASSERT_TRUE(QueueProgramNameQuery(lists, "07"));
+    ASSERT_TRUE(QueueProgramNameQuery(lists, "07"));
     ASSERT_EQ(lists.OneShotQueue.size(), 4u);
     for (std::size_t i = 2; i < 4; ++i) {
         const core::TelegramEntry& entry = lists.OneShotQueue[i];
@@ -29,6 +31,20 @@ TEST(ProgramNameQueryTest, EachCallQueuesOneEntryAtTheEnd) {
         EXPECT_EQ(entry.Caption, "");
         EXPECT_FALSE(entry.NotMonitored);
     }
+}
+
+// Without a current controller the query would go to 00, which nobody is.
+TEST(ProgramNameQueryTest, NoControllerNumberQueuesNothing) {
+    for (const char* peripheral : {"", "7a", "107", " 7"}) {
+        core::TelegramLists lists;
+        const platform::Result queued = QueueProgramNameQuery(lists, peripheral);
+        EXPECT_FALSE(queued) << peripheral;
+        EXPECT_EQ(queued.key, core::MessageLabels::Shared().Text("LblPerifNoValido"));
+        EXPECT_FALSE(lists.QueuePending());
+    }
+    core::TelegramLists lists;
+    ASSERT_TRUE(QueueProgramNameQuery(lists, "5"));
+    EXPECT_EQ(lists.OneShotQueue.back().Telegram, "$05NAM65\n");
 }
 
 }  // namespace

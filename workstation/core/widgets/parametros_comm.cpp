@@ -296,9 +296,10 @@ void ParametrosComm::ActualizaControles() {
                                                       optTipoLlamada[1]}) {
         w->setEnabled(!lineUp && modemChosen);
     }
-    bColgar->setEnabled(!changed_ && modemChosen);
-    bLlamar->setEnabled(!changed_ && !lineUp && modemChosen && !modem.ModemDialling);
-    bPIN->setEnabled(!changed_ && !lineUp && modemChosen && !modem.ModemDialling);
+    const bool idle = !modem.ModemHangUpRunning;
+    bColgar->setEnabled(!changed_ && modemChosen && idle);
+    bLlamar->setEnabled(!changed_ && !lineUp && modemChosen && !modem.ModemDialling && idle);
+    bPIN->setEnabled(!changed_ && !lineUp && modemChosen && !modem.ModemDialling && idle);
     context_.services->EnableHangUpButton(bColgar->isEnabled());
 }
 

@@ -102,9 +102,6 @@ FrmEditor::FrmEditor(MDITAVOvisual& main, QWidget* parent) : QWidget(parent), ma
     lbl_[11] = new QLabel("Lin.:", this);
     lbl_[11]->setObjectName("Lbl(11)");
     lbl_[11]->hide();
-    tPeriferic_ = new QLineEdit(this);
-    tPeriferic_->setObjectName("TPeriferic");
-    tPeriferic_->hide();
     BuildSearchFrame();
 
     connect(rtprg_, &QPlainTextEdit::textChanged, this, [this] { RTPRG_Change(); });
@@ -275,7 +272,6 @@ void FrmEditor::resizeEvent(QResizeEvent* event) {
 }
 
 void FrmEditor::Form_Activate() {
-    tPeriferic_->setText(main_.Field("TPeriferic")->text());
     ShowMenus(true);
 }
 

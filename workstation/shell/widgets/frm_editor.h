@@ -165,7 +165,6 @@ private:
     QPlainTextEdit* rtsubprg_ = nullptr;
     QFrame* framInforma_ = nullptr;
     QLabel* lbl_[12] = {};
-    QLineEdit* tPeriferic_ = nullptr;
     QFrame* framBuscar_ = nullptr;
     QLineEdit* tBuscar_ = nullptr;
     QLineEdit* tReemplazar_ = nullptr;

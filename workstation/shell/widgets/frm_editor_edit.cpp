@@ -231,12 +231,18 @@ void FrmEditor::BBuscarReemplazarCancelar_Click() {
 void FrmEditor::BDemanaNomPRGAlTavo_Click() {
     QAction* button = Button("Nombre");
     button->setEnabled(false);
-    QueueProgramNameQuery(main_.Lists(), FromQt(tPeriferic_->text()));
+    // The controller the status bar shows, not the one that was current when
+    // the editor was last activated.
+    const platform::Result queued = QueueProgramNameQuery(main_.Lists(), main_.CurrentPeripheral());
     button->setEnabled(true);
+    if (!queued) platform::ShowMessage(queued.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     rtprg_->setFocus();
 }
 
 void FrmEditor::OpenControllerProgram(const std::string& name) {
+    // The user is choosing a file already: the answer is not kept, or the
+    // next open would load that program without asking.
+    if (fileDialogOpen_) return;
     controllerName_ = name;
     BRecuperar_Click();
 }

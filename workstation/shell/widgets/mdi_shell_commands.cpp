@@ -40,8 +40,7 @@ void MDITAVOvisual::WireShellCommands() {
 void MDITAVOvisual::ResetPeripheral() { RunDeviceCommand(DeviceCommand::Reset); }
 
 void MDITAVOvisual::RunDeviceCommand(DeviceCommand command) {
-    const platform::Result queued =
-        QueueDeviceCommand(*lists_, platform::FromQt(Field("TPeriferic")->text()), command);
+    const platform::Result queued = QueueDeviceCommand(*lists_, CurrentPeripheral(), command);
     if (!queued) platform::ShowMessage(queued.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
 }
 

@@ -704,6 +704,8 @@ void MDITAVOvisual::SetCurrentController(const std::string& peripheral, const st
     Panel("FechaHora")->setText(findChild<QLabel*>("LblEquipo")->text());
 }
 
+std::string MDITAVOvisual::CurrentPeripheral() const { return platform::FromQt(Field("TPeriferic")->text()); }
+
 std::string MDITAVOvisual::EditorProgramName() const { return platform::FromQt(Field("TNomPRG")->text()); }
 
 monitor::LabelLookup MDITAVOvisual::ProgramLabels() {

@@ -66,6 +66,9 @@ public:
     // The lists the link engine serves (its own until the engine is there).
     void SetTelegramLists(core::TelegramLists& lists);
     core::TelegramLists& Lists() { return *lists_; }
+    // The peripheral of the current controller, the one the status bar
+    // shows; empty until a monitoring window has been activated.
+    std::string CurrentPeripheral() const;
     // The label tables of the program in the editor; the declaration scan
     // rebuilds them, the monitoring windows read them at every reply.
     EtiquetasPRG& ProgramLabelTables() { return etiquetas_; }

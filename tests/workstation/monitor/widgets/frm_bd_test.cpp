@@ -152,6 +152,71 @@ TEST_F(FrmBDTest, TheChosenFileNamesTheDestinationAndACancelChangesNothing) {
     EXPECT_EQ(path->text().toStdString(), "/home/t/datos.old/prueba");
 }
 
+// Two controllers, three windows; the TAVO36 at 01 holds a file of 120
+// records of 16 bytes (2I, 4F, 10S): 39 blocks of at most 50 bytes, several
+// seconds at 9600 baud.
+class FrmBDWindowSwitchTest : public testing_support::DeviceViewTest {
+protected:
+    FrmBDWindowSwitchTest()
+        : DeviceViewTest("[Prueba]\r\n"
+                         "36|P01|T0|L0|H3000|W3600|REG_RELAYS-0-15|S|Reles P01|PRG-/|E2P-N|/|N\r\n"
+                         "36|P01|T0|L3700|H3000|W3600|REG_INTEGERS-0-7|S|Enteros P01|PRG-/|E2P-N|/|N\r\n"
+                         "72|P02|T0|L7400|H3000|W3600|REG_FLOATS-0-3|S|Floats P02|PRG-/|E2P-N|/|N\r\n"
+                         "\r\n") {}
+    void SetUp() override {
+        env_.Sim().SetPacing(9600);
+        simulator::DataFile file;
+        file.start = 0x2000;
+        file.firstField = 10;
+        file.fields = {{2, 1}, {4, 2}, {10, 3}};
+        file.recordCount = 120;
+        for (int i = 0; i < file.recordCount * 16; ++i) file.bytes.push_back(static_cast<std::uint8_t>('A' + i % 26));
+        env_.Sim().WithController(1, [&](simulator::Controller& c) { ASSERT_TRUE(c.SetDataFile(2, file)); });
+        DeviceViewTest::SetUp();
+    }
+    QTemporaryDir dir_;
+};
+
+// The user leaves the capture dialog and clicks from window to window while
+// the file comes in. A window of the other model changes the database mode;
+// the capture keeps the address width of the controller it reads, so every
+// block is answered and the next telegram follows at once.
+TEST_F(FrmBDWindowSwitchTest, SwitchingWindowsDuringADownloadLeavesNoSilenceOnTheLine) {
+    Activate("Reles P01");
+    main_->Trigger("MGuardarBD");
+    FrmBD* dialog = main_->findChild<FrmBD*>("FrmBD");
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QComboBox*>("CmbNumFit")->setEditText("2");
+    dialog->findChild<QLineEdit*>("TCamiBD")->setText(dir_.filePath("cambios"));
+    const std::size_t from = env_.Sim().Log().size();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("BRecuperaBD"), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("BSalir"), Qt::LeftButton);
+    const char* captions[] = {"Floats P02", "Reles P01", "Enteros P01"};
+    int step = 0;
+    while (startup_->Download()->Capture().Running && step < 2000) {
+        Activate(captions[step++ % 3]);
+        testing_support::RunEventsFor(15);
+    }
+    ASSERT_FALSE(startup_->Download()->Capture().Running) << "the download never ended";
+    const auto log = env_.Sim().Log();
+    std::chrono::milliseconds longest{0};
+    std::string after;
+    for (std::size_t i = from + 1; i < log.size(); ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(log[i].at - log[i - 1].at);
+        if (gap > longest) {
+            longest = gap;
+            after = log[i - 1].telegram + " -> " + log[i].telegram;
+        }
+    }
+    EXPECT_LT(longest.count(), 1000) << after;
+    EXPECT_TRUE(Engine().EventLog().Text().empty()) << Engine().EventLog().Text();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(dir_.filePath("cambios").toStdString() + ".TXT", text, platform::kDatabaseFileLimit).ok);
+    // The structure line, one line per record and an empty line.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 122);
+}
+
 class FrmBDLanguageTest : public FrmBDTest, public ::testing::WithParamInterface<const char*> {
 protected:
     FrmBDLanguageTest() : FrmBDTest(std::string("TAVOvisual") + GetParam() + ".LNG") {}
