@@ -20,10 +20,15 @@
 // wake-ups on both ends of the pseudo-terminal), leaving the workstation's
 // own time from a reply's end to its next telegram.
 //
+// "CPU %" is the processor time the workstation used while it polled
+// (the process's, less the simulator's thread), against the line time of
+// the same stretch: what the polling costs the machine, which on a loaded
+// one turns into waits of its own.
+//
 // Each run checks what it timed: every window shows the registers the
 // simulator holds, and the link window's trace shows the dialogue.
-// Goals, on "workstation %": less than 1 % at 9600 baud, less than 5 % at
-// 115200.
+// Goals: "workstation %" less than 1 % at 9600 baud and less than 5 % at
+// 115200; "CPU %" less than 2 % at 9600 baud and less than 10 % at 115200.
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -39,10 +44,12 @@
 #include "benchmarks/cpu_seconds.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
+#include "platform/settings_store.h"
 #include "protocol/telegram_checksum.h"
 #include "testing/simulator/reply_reader.h"
 #include "tests/support/event_loop_wait.h"
 #include "tests/workstation/workstation_environment.h"
+#include "workstation/core/link_settings.h"
 #include "workstation/core/screen_refresh.h"
 #include "workstation/core/widgets/frm_comm.h"
 #include "workstation/monitor/widgets/frm_dades.h"
@@ -68,7 +75,8 @@ struct Figures {
     std::uint64_t bytes = 0;
     double seconds = 0;      // from the first to the last measured telegram
     double lineSeconds = 0;  // what those bytes need on the line
-    double cpuSeconds = 0;   // the whole process, over the same stretch
+    double cpuSeconds = 0;   // the workstation's, over the polling stretch
+    double cpuWallSeconds = 0;  // that stretch's wall time
     double waitSeconds = 0;  // from each reply's end to the next telegram
     double medianWaitUs = 0;
     double Added() const { return lineSeconds > 0 ? 100.0 * waitSeconds / lineSeconds : 0; }
@@ -84,6 +92,12 @@ struct Figures {
                                : 0;
     }
     double Utilisation() const { return seconds > 0 ? 100.0 * lineSeconds / seconds : 0; }
+    // Processor time against the line time of the stretch it was measured
+    // over (the line's share of that stretch's wall time).
+    double Cpu() const {
+        const double line = cpuWallSeconds * (seconds > 0 ? lineSeconds / seconds : 0);
+        return line > 0 ? 100.0 * cpuSeconds / line : 0;
+    }
 };
 
 // The figures of a stretch of arrivals, first to last.
@@ -157,6 +171,12 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate) {
         return f;
     }
     env.Write("TvisualDef.INI", WindowSet(windows));
+    // The workstation's port at the speed the simulator paces, 10 bits a
+    // character as it counts them.
+    if (!platform::SettingsStore("Tvisual30").SetString(core::kLinkSection, "Settings", std::to_string(baud) + ",n,8,1")) {
+        f.failure = "the link settings could not be stored";
+        return f;
+    }
     for (int p : {1, 2}) {
         env.Sim().WithController(p, [p](simulator::Controller& c) {
             for (int r = 0; r < 256; ++r) c.Set("REG_INTEGERS", (p == 1 ? 0 : 100) + r, ValueOf((p == 1 ? 0 : 100) + r));
@@ -188,9 +208,14 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate) {
         std::lock_guard<std::mutex> lock(mutex);
         measuring = true;
     }
-    const double cpu0 = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    auto workstationCpu = [&env] {
+        return bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - env.Sim().ThreadCpuSeconds();
+    };
+    const double cpu0 = workstationCpu();
+    const auto wall0 = Clock::now();
     testing_support::RunEventsFor(static_cast<int>(1000 * std::max(measureFor, 3 * cycleGuess)));
-    const double cpu = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    const double cpu = workstationCpu() - cpu0;
+    const double cpuWall = std::chrono::duration<double>(Clock::now() - wall0).count();
     {
         std::lock_guard<std::mutex> lock(mutex);
         measuring = false;
@@ -208,6 +233,7 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate) {
     }
     Measure(got, baud, f);
     f.cpuSeconds = cpu;
+    f.cpuWallSeconds = cpuWall;
     f.failure = CheckWindows(main, windows);
     // Without "Acumula" the trace starts again with every cycle: give it one.
     const QListWidget* trace = startup.LinkWindow()->LXivato;
@@ -265,8 +291,9 @@ int main(int argc, char** argv) {
     struct Goal {
         std::uint32_t baud;
         double addedPercent;
+        double cpuPercent;
     };
-    const Goal goals[] = {{9600, 1.0}, {115200, 5.0}};
+    const Goal goals[] = {{9600, 1.0, 2.0}, {115200, 5.0, 10.0}};
     if (argc == 3 && std::string(argv[1]) == "bare") {
         const Figures f = BareLine(static_cast<std::uint32_t>(std::atoi(argv[2])));
         std::printf("bare: %zu telegrams, %.3f s, line %.3f s, added %.3f %%, median wait %.0f us: %s\n", f.telegrams,
@@ -276,24 +303,25 @@ int main(int argc, char** argv) {
     // One run alone, for a profiler: BAUD WINDOWS ACUMULA(0/1).
     if (argc == 4) {
         const Figures f = Run(static_cast<std::uint32_t>(std::atoi(argv[1])), std::atoi(argv[2]), std::atoi(argv[3]) != 0);
-        std::printf("%zu telegrams, %.3f s, line %.3f s, use %.2f %%, added %.3f %%, median wait %.0f us, CPU %.3f s: %s\n",
+        std::printf("%zu telegrams, %.3f s, line %.3f s, use %.2f %%, added %.3f %%, median wait %.0f us, CPU %.3f s "
+                    "(%.2f %% of the line time): %s\n",
                     f.telegrams, f.seconds, f.lineSeconds, f.Utilisation(), f.Added(), f.medianWaitUs, f.cpuSeconds,
-                    f.ok ? "checked" : f.failure.c_str());
+                    f.Cpu(), f.ok ? "checked" : f.failure.c_str());
         return f.ok ? 0 : 1;
     }
     bool allOk = true, allWithin = true;
-    double worst[2] = {0, 0};
+    double worstAdded[2] = {0, 0}, worstCpu[2] = {0, 0};
     const double cpuStart = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto wallStart = Clock::now();
-    std::printf("%-6s %7s %7s %9s %8s %8s %8s %7s %9s %8s %9s %13s %7s  %s\n", "baud", "windows", "Acumula",
+    std::printf("%-6s %7s %7s %9s %8s %8s %8s %7s %9s %8s %9s %13s %7s %7s  %s\n", "baud", "windows", "Acumula",
                 "telegrams", "bytes", "wall s", "line s", "use %", "median us", "added %", "typical %", "workstation %",
-                "CPU s", "check");
+                "CPU s", "CPU %", "check");
     auto row = [](const char* who, std::uint32_t baud, const char* windows, const char* acc, const Figures& f,
                   double bareMedianUs) {
-        std::printf("%-6u %7s %7s %9zu %8llu %8.3f %8.3f %7.2f %9.0f %8.3f %9.3f %13.3f %7.3f  %s%s\n", baud, windows,
-                    acc, f.telegrams, static_cast<unsigned long long>(f.bytes), f.seconds, f.lineSeconds,
-                    f.Utilisation(), f.medianWaitUs, f.Added(), f.Typical(), f.Own(bareMedianUs), f.cpuSeconds, who,
-                    f.ok ? "" : (": " + f.failure).c_str());
+        std::printf("%-6u %7s %7s %9zu %8llu %8.3f %8.3f %7.2f %9.0f %8.3f %9.3f %13.3f %7.3f %7.2f  %s%s\n", baud,
+                    windows, acc, f.telegrams, static_cast<unsigned long long>(f.bytes), f.seconds, f.lineSeconds,
+                    f.Utilisation(), f.medianWaitUs, f.Added(), f.Typical(), f.Own(bareMedianUs), f.cpuSeconds,
+                    f.Cpu(), who, f.ok ? "" : (": " + f.failure).c_str());
         std::fflush(stdout);
     };
     double bareMedianUs[2] = {0, 0};
@@ -310,8 +338,10 @@ int main(int argc, char** argv) {
                 row(f.ok ? "windows and trace as the simulator holds" : "FAILED", goals[g].baud,
                     std::to_string(windows).c_str(), accumulate ? "yes" : "no", f, bareMedianUs[g]);
                 allOk = allOk && f.ok;
-                worst[g] = std::max(worst[g], f.Own(bareMedianUs[g]));
-                if (f.Own(bareMedianUs[g]) >= goals[g].addedPercent) allWithin = false;
+                worstAdded[g] = std::max(worstAdded[g], f.Own(bareMedianUs[g]));
+                worstCpu[g] = std::max(worstCpu[g], f.Cpu());
+                if (f.Own(bareMedianUs[g]) >= goals[g].addedPercent || f.Cpu() >= goals[g].cpuPercent)
+                    allWithin = false;
             }
         }
     }
@@ -319,8 +349,9 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(Clock::now() - wallStart).count(),
                 bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
     std::printf("%s: the workstation adds at most %.3f %% to the line time at 9600 baud (goal < 1 %%) and %.3f %% "
-                "at 115200 baud (goal < 5 %%)%s\n",
-                allOk ? "ALL RUNS CHECKED" : "A RUN FAILED ITS CHECK", worst[0], worst[1],
-                allWithin ? "; both goals met" : "; A GOAL WAS MISSED");
+                "at 115200 baud (goal < 5 %%); its processor time is at most %.2f %% of the line time at 9600 baud "
+                "(goal < 2 %%) and %.2f %% at 115200 baud (goal < 10 %%)%s\n",
+                allOk ? "ALL RUNS CHECKED" : "A RUN FAILED ITS CHECK", worstAdded[0], worstAdded[1], worstCpu[0],
+                worstCpu[1], allWithin ? "; all goals met" : "; A GOAL WAS MISSED");
     return allOk ? 0 : 1;
 }

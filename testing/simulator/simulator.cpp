@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <sys/prctl.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -110,6 +112,15 @@ platform::Result Simulator::Start() {
     }
     thread_ = std::thread([this] { Run(); });
     return platform::Result::Ok();
+}
+
+double Simulator::ThreadCpuSeconds() {
+    clockid_t clock;
+    timespec ts {};
+    if (!thread_.joinable() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &ts) != 0)
+        return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 void Simulator::Stop() {

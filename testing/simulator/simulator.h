@@ -75,6 +75,9 @@ public:
     // device go away and the slave path no longer exists.
     void Stop();
     bool Running() const { return thread_.joinable(); }
+    // Processor time the simulator's thread has used, in seconds (0 when it
+    // is not running): what a benchmark takes away from its process's time.
+    double ThreadCpuSeconds();
     const std::string& SlavePath() const { return slavePath_; }
 
     std::vector<LogEntry> Log() const;

@@ -277,7 +277,7 @@ void LinkEngine::Send(Target target) {
         lastSentIndex_ = lists_.CyclicIndex;
         const TelegramEntry& entry = lists_.CyclicList[static_cast<std::size_t>(lists_.CyclicIndex)];
         lastTelegram_ = entry.Telegram;
-        WriteTelegram(entry.Telegram);
+        if (WriteTelegram(entry.Telegram)) HoldForReply(entry.Telegram);
     } else {
         lastSentIndex_ = lists_.QueueIndex;
         const TelegramEntry& entry = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
@@ -308,6 +308,17 @@ bool LinkEngine::WriteTelegram(const std::string& telegram) {
     platform::Result written = comm_.Output(telegram);
     if (!written) Log(FailureText(written, labels_) + Stamp());
     return written.ok;
+}
+
+bool LinkEngine::ModemInUse() const {
+    return modem_.ModemCommandMode || modem_.ModemLineUp || modem_.ModemDialling || modem_.ModemAwaitingReply;
+}
+
+void LinkEngine::HoldForReply(const std::string& telegram) {
+    // A modem may say "NO CARRIER" at any time: it is heard at once.
+    if (ModemInUse()) return;
+    const auto known = replyLengths_.find(telegram);
+    if (known != replyLengths_.end()) comm_.HoldReceive(telegram.size() + known->second);
 }
 
 void LinkEngine::EmptyReceiveBuffers() {
@@ -344,9 +355,7 @@ void LinkEngine::ReceiveSteps() {
 
     // Modem answers are looked for only while a modem is in the dialogue, so
     // that a controller's "$" line can never pass for one.
-    const bool modemInUse =
-        modem_.ModemCommandMode || modem_.ModemLineUp || modem_.ModemDialling || modem_.ModemAwaitingReply;
-    const int result = modemInUse ? TakeModemResult() : -1;
+    const int result = ModemInUse() ? TakeModemResult() : -1;
     if (result == kModemNoCarrier && modem_.ModemLineUp && !modem_.ModemHangingUp && !modem_.ModemCommandMode) {
         replyTimer_.stop();
         modem_.ModemLineUp = false;
@@ -450,6 +459,12 @@ void LinkEngine::ProcessReply(const std::string& reply) {
         // reads, which would move the entry in service. It has used the
         // reply when it returns.
         const TelegramEntry inService = *entry;
+        if (mode == PollMode::Fixes) {
+            // Windows come and go with their reads: the lengths of reads no
+            // longer polled are forgotten now and then.
+            if (replyLengths_.size() > 4 * lists_.CyclicList.size() + 64) replyLengths_.clear();
+            replyLengths_[entry->Telegram] = reply.size();
+        }
         dispatcher_.DesglosaTelegrame(mode == PollMode::Fixes ? 'F' : '1', inService);
         if (TelegramEntry* still = lists_.EntryInService()) still->Reply.clear();
         replyTimer_.start();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "workstation/core/bounded_trace.h"
 #include "workstation/core/link_settings.h"
@@ -149,6 +150,10 @@ private:
     void Send(Target target);
     bool WriteTelegram(const std::string& telegram);
     void EmptyReceiveBuffers();
+    // Lets the control sleep through a polled telegram's reply when its
+    // length is known from the last good one.
+    void HoldForReply(const std::string& telegram);
+    bool ModemInUse() const;
     void AdvanceAfterReply(PollMode mode);
     void AdvanceQueuePastReset();
     void RestartReplyTimer();
@@ -177,6 +182,9 @@ private:
     int externalWaits_ = 0;
 
     std::string rxBuffer_;
+    // The length of the last good reply to each polled telegram: a window's
+    // read gets a reply of the same length every time.
+    std::unordered_map<std::string, std::size_t> replyLengths_;
     std::string lastTelegram_;
     int lastSentIndex_ = 0;
     int retryCount_ = 0;

@@ -1,6 +1,7 @@
 #include "workstation/core/serial_control.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
@@ -72,7 +73,11 @@ bool ParseSerialSettings(const std::string& text, int handshaking, platform::Ser
     return true;
 }
 
-SerialControl::SerialControl(QObject* parent) : QObject(parent) {}
+SerialControl::SerialControl(QObject* parent) : QObject(parent) {
+    hold_.setSingleShot(true);
+    hold_.setTimerType(Qt::PreciseTimer);
+    connect(&hold_, &QTimer::timeout, this, [this] { EndHold(); });
+}
 
 SerialControl::~SerialControl() {
     notifier_.reset();
@@ -121,6 +126,7 @@ std::string SerialControl::DevicePath() const { return platform::SerialPortName(
 
 Result SerialControl::SetPortOpen(bool open) {
     if (!open) {
+        hold_.stop();
         notifier_.reset();
         port_.Close();
         received_.clear();
@@ -149,6 +155,7 @@ int SerialControl::InBufferCount() const {
 
 void SerialControl::SetInBufferCount(int n) {
     if (n != 0) return;
+    EndHold();
     received_.clear();
     if (port_.IsOpen()) port_.Purge(true, false);
 }
@@ -176,7 +183,7 @@ Result SerialControl::Output(const std::string& bytes) {
 }
 
 std::string SerialControl::Input() {
-    if (port_.IsOpen()) {
+    if (port_.IsOpen() && !justRead_) {
         // Without receive events (RThreshold 0) the bytes are still in the port.
         if (Result r = port_.Read(received_, 1 << 16, 0); !r) OnDeviceError(r);
     }
@@ -188,6 +195,27 @@ std::string SerialControl::Input() {
         out.swap(received_);
     }
     return out;
+}
+
+// The control listens again a character and half a millisecond or more
+// before the held bytes can all be in (timers count whole milliseconds):
+// room for a timer that fires a little late.
+constexpr double kHoldMarginMs = 0.5;
+
+void SerialControl::HoldReceive(std::size_t bytes) {
+    const platform::SerialSettings& line = port_.Settings();
+    if (!notifier_ || line.baud == 0 || bytes < 2) return;
+    const int bitsPerChar = 1 + line.dataBits + (line.parity == 'N' ? 0 : 1) + line.stopBits;
+    const double charMs = bitsPerChar * 1000.0 / line.baud;
+    const long ms = std::lround(static_cast<double>(bytes - 1) * charMs - kHoldMarginMs);
+    if (ms < 1) return;
+    notifier_->setEnabled(false);
+    hold_.start(static_cast<int>(ms));
+}
+
+void SerialControl::EndHold() {
+    hold_.stop();
+    if (notifier_) notifier_->setEnabled(true);
 }
 
 void SerialControl::Raise(int event) {
@@ -204,8 +232,11 @@ void SerialControl::OnReadable() {
         OnDeviceError(r);
         return;
     }
-    if (received_.size() > before && rThreshold_ > 0 && received_.size() >= static_cast<std::size_t>(rThreshold_))
+    if (received_.size() > before && rThreshold_ > 0 && received_.size() >= static_cast<std::size_t>(rThreshold_)) {
+        justRead_ = true;
         Raise(comEvReceive);
+        justRead_ = false;
+    }
 }
 
 void SerialControl::ReportLineErrors() {
@@ -223,6 +254,7 @@ void SerialControl::ReportLineErrors() {
 // so that nothing spins, and writes then fail with the reason.
 void SerialControl::OnDeviceError(const Result&) {
     lostDevice_ = port_.DevicePath();
+    hold_.stop();
     notifier_.reset();
     port_.Close();
 }

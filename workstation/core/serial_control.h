@@ -11,6 +11,8 @@
 // windows that show them word them in the user's language (FailureText).
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -66,6 +68,14 @@ public:
     platform::Result Output(const std::string& bytes);
     // Returns and removes the waiting bytes (at most InputLen when it is not 0).
     std::string Input();
+    // Nothing can come of the next `bytes` bytes on the line before they are
+    // all there (a telegram just sent and the reply it is known to get): the
+    // control sleeps through most of their line time instead of waking for
+    // every byte, and listens again a few characters before the last can
+    // arrive, so the receive event for it comes as soon as without the wait.
+    // Bytes that come sooner wait at most until then. Emptying the receive
+    // buffer, closing the port or another hold ends it.
+    void HoldReceive(std::size_t bytes);
 
     int CommEvent() const { return commEvent_; }
     // The DTR line of the open port (refused quietly on a pseudo-terminal).
@@ -84,10 +94,15 @@ private:
     void OnDeviceError(const platform::Result& failure);
     void ReportLineErrors();
     void Raise(int event);
+    void EndHold();
     platform::Result Reconfigure(const std::string& settings, int handshaking);
 
     platform::SerialPort port_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer hold_;
+    // Set while the receive event runs for bytes just read: the port was
+    // emptied a moment ago, Input() need not ask it again.
+    bool justRead_ = false;
     std::string received_;
     short commPort_ = 1;
     std::string settings_ = "9600,n,7,1";

@@ -115,6 +115,38 @@ TEST_F(SerialControlTest, PortClosedFromTheReceiveEventCanBeOpenedAgain) {
     EXPECT_EQ(received_, "/0590361200DD;");
 }
 
+// A hold sleeps through a reply's line time: the reply still comes whole,
+// in a few receive events instead of one a byte, also when it is shorter
+// than the hold said or the buffer is emptied while it runs.
+TEST_F(SerialControlTest, HeldReplyComesWholeInFewEvents) {
+    const std::string request = "/051015;", reply = "/0590361200DD;";
+    struct Case {
+        const char* what;
+        std::size_t heldBytes;
+        bool emptied;
+        std::size_t maxEvents;
+    };
+    const Case cases[] = {
+        {"the reply's own length", request.size() + reply.size(), false, reply.size() / 2},
+        {"longer than the reply", request.size() + reply.size() + 40, false, reply.size() / 2},
+        // A hold of many seconds: only its end on emptying lets the reply in.
+        {"emptied during the hold", 100000, true, reply.size()},
+    };
+    sim_.SetPacing(9600);
+    ASSERT_TRUE(control_.SetSettings("9600,n,8,1"));
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    for (const Case& c : cases) {
+        events_.clear();
+        received_.clear();
+        ASSERT_TRUE(control_.Output(request));
+        control_.HoldReceive(c.heldBytes);
+        if (c.emptied) control_.SetInBufferCount(0);
+        ASSERT_TRUE(WaitUntil([&] { return received_.find(';') != std::string::npos; })) << c.what;
+        EXPECT_EQ(received_, reply) << c.what;
+        EXPECT_LE(events_.size(), c.maxEvents) << c.what;
+    }
+}
+
 TEST_F(SerialControlTest, OpeningTwiceIsPortAlreadyOpen) {
     ASSERT_TRUE(control_.SetPortOpen(true));
     EXPECT_EQ(control_.SetPortOpen(true).errorNumber, kErrPortAlreadyOpen);

@@ -201,7 +201,9 @@ void FrmComm::CatchUp() {
 
 // The engine's trace holds the newest lines: after a clear the list shows
 // them all, otherwise the list takes the ones added since, in one batch,
-// drops its oldest past the capacity and scrolls once.
+// drops its oldest past the capacity and scrolls once. Rows that already
+// read as they should are left alone: a cycle that traces what the last one
+// did redraws nothing.
 void FrmComm::CatchUpTrace(Trace which) {
     TraceChanges& changes = changes_[Slot(which)];
     if (changes.added == 0 && !changes.cleared) return;
@@ -209,17 +211,25 @@ void FrmComm::CatchUpTrace(Trace which) {
     const std::size_t fresh = changes.cleared ? lines.size() : std::min(changes.added, lines.size());
     const bool restart = changes.cleared || fresh >= LinkEngine::kTraceCapacity;
     changes = {};
-    QStringList items;
-    items.reserve(static_cast<int>(fresh));
-    for (auto it = lines.end() - static_cast<std::ptrdiff_t>(fresh); it != lines.end(); ++it) items.append(ToQt(*it));
     QListWidget* list = ListOf(which);
-    list->setUpdatesEnabled(false);
-    if (restart) list->clear();
-    list->addItems(items);
+    const int countBefore = list->count();
+    auto from = lines.end() - static_cast<std::ptrdiff_t>(fresh);
+    if (restart) {
+        // The list starts again from its first row: rows that match stay.
+        int row = 0;
+        for (; from != lines.end() && row < list->count(); ++from, ++row) {
+            const QString text = ToQt(*from);
+            if (list->item(row)->text() != text) list->item(row)->setText(text);
+        }
+        if (row < list->count()) list->model()->removeRows(row, list->count() - row);
+    }
+    QStringList items;
+    items.reserve(static_cast<int>(lines.end() - from));
+    for (; from != lines.end(); ++from) items.append(ToQt(*from));
+    if (!items.isEmpty()) list->addItems(items);
     const int excess = list->count() - static_cast<int>(LinkEngine::kTraceCapacity);
     if (excess > 0) list->model()->removeRows(0, excess);
-    list->setUpdatesEnabled(true);
-    if (!items.isEmpty()) list->scrollToBottom();
+    if (!items.isEmpty() || list->count() != countBefore) list->scrollToBottom();
 }
 
 QListWidget* FrmComm::ListOf(Trace which) const {

@@ -357,8 +357,13 @@ void MDITAVOvisual::BuildStatusBar() {
     // quicker than a screen shows; the picture is set at the screen's pace.
     rxTxRefresh_.setSingleShot(true);
     rxTxRefresh_.setInterval(core::kScreenRefreshMs);
-    connect(&rxTxRefresh_, &QTimer::timeout, this,
-            [this] { Panel("RxTx")->setPixmap(pictures_[rxTxOn_ ? "PictShOn" : "PictShOff"]); });
+    connect(&rxTxRefresh_, &QTimer::timeout, this, [this] {
+        // The panel keeps the place the bar gave it: a label of fixed size
+        // swaps its picture without laying the bar and the window out again.
+        QLabel* panel = Panel("RxTx");
+        if (panel->minimumSize() != panel->maximumSize() && statusBar()->isVisible()) panel->setFixedSize(panel->size());
+        panel->setPixmap(pictures_[rxTxOn_ ? "PictShOn" : "PictShOff"]);
+    });
     Panel("RxTx")->setToolTip("RxTx");
     Panel("FechaHora")->setToolTip(Panel("FechaHora")->text());
 }

@@ -170,6 +170,17 @@ TEST_F(FrmCommTest, CatchesUpWithABurstOfLinesInOneGo) {
     ASSERT_TRUE(WaitUntil([&] { return form->LEntraCommManual->count() == 2; }));
     EXPECT_EQ(form->LEntraCommManual->item(0)->text().toStdString(), "after 1");
     EXPECT_EQ(form->LEntraCommManual->item(1)->text().toStdString(), "after 2");
+
+    // Starting again with the same first line and another second: the first
+    // row is left as it stands, the second reads anew.
+    QListWidgetItem* first = form->LEntraCommManual->item(0);
+    engine->ClearManualReplies();
+    engine->AddManualReply("after 1");
+    engine->AddManualReply("changed");
+    ASSERT_TRUE(WaitUntil([&] { return form->LEntraCommManual->item(1)->text() == "changed"; }));
+    EXPECT_EQ(form->LEntraCommManual->count(), 2);
+    EXPECT_EQ(form->LEntraCommManual->item(0), first);
+    EXPECT_EQ(first->text().toStdString(), "after 1");
 }
 
 TEST_F(FrmCommTest, RendersForALook) {
