@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +25,7 @@
 
 #include "platform/shared_state_library.h"
 #include "tests/shared_state/isolated_state.h"
-
-extern char** environ;
+#include "tests/support/spawned_program.h"
 
 namespace tavo::readme_testing {
 namespace {
@@ -87,30 +85,9 @@ class Shell {
 public:
     Shell(const std::string& commands, const fs::path& folder, const std::map<std::string, std::string>& overrides,
           const std::vector<std::string>& removed) {
-        std::map<std::string, std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            const std::size_t equals = text.find('=');
-            if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-        for (const std::string& name : removed) environment.erase(name);
-        for (const auto& [name, value] : overrides) environment[name] = value;
-        std::vector<std::string> texts;
-        for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& text : texts) envp.push_back(text.data());
-        envp.push_back(nullptr);
         // -e: a command that fails stops the path there, as it would stop a reader.
-        std::vector<std::string> args{"/bin/bash", "-e", "-c", "cd \"$0\"\n" + commands, folder.string()};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        if (posix_spawn(&pid_, argv[0], nullptr, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawnattr_destroy(&attributes);
+        pid_ = testing_support::SpawnWithEnvironment(
+            {"/bin/bash", "-e", "-c", "cd \"$0\"\n" + commands, folder.string()}, overrides, removed, true);
     }
     ~Shell() {
         if (pid_ > 0) {

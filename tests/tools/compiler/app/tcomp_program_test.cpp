@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +19,8 @@
 #include "platform/shared_state_library.h"
 #include "tests/shared_state/isolated_state.h"
 #include "tests/tools/compiler/app/tcomp_scratch.h"
+#include "tests/support/spawned_program.h"
 #include "tools/compiler/app/compile_result_reporter.h"
-
-extern char** environ;
 
 namespace tavo::compiler {
 namespace {
@@ -47,24 +45,9 @@ class Program {
 public:
     Program(const fs::path& executable, const std::vector<std::string>& arguments,
             const std::map<std::string, std::string>& overrides) {
-        std::map<std::string, std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            const std::size_t equals = text.find('=');
-            if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-        for (const auto& [name, value] : overrides) environment[name] = value;
-        std::vector<std::string> texts;
-        for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& text : texts) envp.push_back(text.data());
-        envp.push_back(nullptr);
         std::vector<std::string> args{executable.string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        pid_ = testing_support::SpawnWithEnvironment(args, overrides);
     }
     ~Program() {
         if (pid_ > 0) {
