@@ -279,12 +279,27 @@ TEST_P(WorkstationMessagesTest, EveryMessageAndLinkWindowSpeaksTheLanguage) {
     EXPECT_NE(TakeMessage(walk, "recording").find(recording), std::string::npos);
     EXPECT_FALSE(startup.Engine()->Recording());
 
-    // The hidden language dump into a file that cannot be written.
-    const std::string dump = platform::JoinPath(platform::ProgramFolder(), "TAVOvisualSpanish.LNG");
-    std::filesystem::create_directory(dump);
-    main.BIdioma_Click();
-    EXPECT_NE(TakeMessage(walk, "language dump").find(dump), std::string::npos);
-    std::filesystem::remove(dump);
+    // The hidden language dump into a file that cannot be written; a main
+    // window of the test's own folder, so the program's folder is left alone.
+    {
+        const std::string ownFolder = env.SystemFile("dump");
+        std::filesystem::create_directories(platform::JoinPath(ownFolder, "TAVOvisualSpanish.LNG"));
+        platform::SettingsStore dumpSettings("DumpWindow");
+        core::ModemFlags dumpModem;
+        core::WorkstationFlags dumpFlags;
+        shell::MDITAVOvisual::Context context;
+        context.languagePath = language;
+        context.programIniPath = env.SystemFile("Tvisual30.INI");
+        context.settings = &dumpSettings;
+        context.modem = &dumpModem;
+        context.flags = &dumpFlags;
+        context.programFolder = ownFolder;
+        shell::MDITAVOvisual dumping(context);
+        dumping.MDIForm_Load();
+        dumping.BIdioma_Click();
+        EXPECT_NE(TakeMessage(walk, "language dump").find(platform::JoinPath(ownFolder, "TAVOvisualSpanish.LNG")),
+                  std::string::npos);
+    }
 
     // The window sets: a save the set file refuses, a delete of a set file
     // that is gone.
