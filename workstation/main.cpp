@@ -9,6 +9,8 @@
 #include "platform/serial_port.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "platform/widgets/qt_translations.h"
+#include "workstation/core/failure_text.h"
+#include "workstation/core/message_labels.h"
 #include "workstation/core/startup_sequence.h"
 #include "workstation/shell/installation_data.h"
 #include "workstation/shell/simulator_launch.h"
@@ -32,7 +34,10 @@ int main(int argc, char** argv) {
 
     const tavo::platform::Result installed = tavo::shell::InstallMissingData(
         programFolder, tavo::platform::SystemFolder(), tavo::shell::SystemDataFiles());
-    if (!installed) tavo::platform::ShowMessage(installed.key, "TAVOvisual");
+    if (!installed) {
+        tavo::platform::ShowMessage(
+            tavo::core::FileFailureText(installed, tavo::core::MessageLabels::Shared()), "TAVOvisual");
+    }
 
     int result = 0;
     {

@@ -29,6 +29,8 @@
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/message_labels.h"
+#include "workstation/core/link_engine.h"
+#include "workstation/core/widgets/frm_av_comm.h"
 #include "workstation/core/widgets/frm_comm.h"
 #include "workstation/core/widgets/parametros_comm.h"
 #include "workstation/monitor/widgets/frm_frontal.h"
@@ -255,6 +257,49 @@ TEST_P(WorkstationMessagesTest, EveryMessageAndLinkWindowSpeaksTheLanguage) {
     settings->bAplicar->click();
     EXPECT_NE(TakeMessage(walk, "refused settings").find("abc,E,"), std::string::npos);
     settings->close();
+
+    // The advanced link settings saved as defaults into a settings file
+    // that cannot be written.
+    {
+        platform::SettingsStore unwritable("AvCommDefaults");
+        std::filesystem::create_directories(unwritable.Path());
+        core::FrmAvComm advanced(*startup.Engine(), unwritable, &main);
+        advanced.Form_Load([&](QObject& window) { main.ApplyLanguage(window); });
+        advanced.show();
+        advanced.bSaveDef->click();
+        EXPECT_NE(TakeMessage(walk, "advanced settings defaults").find(unwritable.Path()), std::string::npos);
+    }
+
+    // The line dialogue recorded into a folder that is not there: the
+    // recording stops and says why.
+    const std::string recording = platform::JoinPath(env.SystemFile("gone"), "DIALOGO.LEC");
+    startup.Engine()->SetRecording(true, recording);
+    comm->BEnvioManual->click();
+    ASSERT_TRUE(WaitUntil([&] { return !messages_.empty(); }, 10000));
+    EXPECT_NE(TakeMessage(walk, "recording").find(recording), std::string::npos);
+    EXPECT_FALSE(startup.Engine()->Recording());
+
+    // The hidden language dump into a file that cannot be written; a main
+    // window of the test's own folder, so the program's folder is left alone.
+    {
+        const std::string ownFolder = env.SystemFile("dump");
+        std::filesystem::create_directories(platform::JoinPath(ownFolder, "TAVOvisualSpanish.LNG"));
+        platform::SettingsStore dumpSettings("DumpWindow");
+        core::ModemFlags dumpModem;
+        core::WorkstationFlags dumpFlags;
+        shell::MDITAVOvisual::Context context;
+        context.languagePath = language;
+        context.programIniPath = env.SystemFile("Tvisual30.INI");
+        context.settings = &dumpSettings;
+        context.modem = &dumpModem;
+        context.flags = &dumpFlags;
+        context.programFolder = ownFolder;
+        shell::MDITAVOvisual dumping(context);
+        dumping.MDIForm_Load();
+        dumping.BIdioma_Click();
+        EXPECT_NE(TakeMessage(walk, "language dump").find(platform::JoinPath(ownFolder, "TAVOvisualSpanish.LNG")),
+                  std::string::npos);
+    }
 
     // The window sets: a save the set file refuses, a delete of a set file
     // that is gone.

@@ -7,6 +7,8 @@
 #include "protocol/telegram_checksum.h"
 #include "protocol/value_encoding.h"
 #include "workstation/core/data_file_store.h"
+#include "workstation/core/failure_text.h"
+#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
 namespace {
@@ -233,7 +235,9 @@ void DataFileDownload::DecodeFileRecord() {
     bytes_.shrink_to_fit();
     if (!stored.text) {
         // Nothing was written: say so rather than end as if stored.
-        platform::ShowMessage(stored.text.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        const MessageLabels& labels = MessageLabels::Shared();
+        platform::ShowMessage(labels.Text("LblNoSeGuarda") + FileFailureText(stored.text, labels), {},
+                              platform::MsgButtons::Ok, platform::MsgIcon::Critical);
         if (view_) view_->ShowError();
         return;
     }

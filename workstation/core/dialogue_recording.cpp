@@ -7,14 +7,13 @@
 
 #include "platform/folders.h"
 #include "workstation/core/date_time_text.h"
-#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
 namespace {
 
+// The file and the system's cause; the window words it in the user's language.
 platform::Result WriteFailure(const std::string& path, int err) {
-    return platform::Result::Fail(MessageLabels::Shared().Text("LblNoSeGrabaConv") + path + ": " + std::strerror(err),
-                                  err, path);
+    return platform::Result::Fail("Cannot record the dialogue in " + path + ": " + std::strerror(err), err, path);
 }
 
 }  // namespace

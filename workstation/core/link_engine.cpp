@@ -609,7 +609,8 @@ void LinkEngine::Record(const std::vector<std::string>& fields) {
     platform::Result written = AppendRecord(RecordingPath(recordingPath_, programFolder_, clock_.now()), fields);
     if (!written) {
         recording_ = false;
-        platform::ShowMessage(written.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        platform::ShowMessage(labels_.Text("LblNoSeGrabaConv") + FileFailureText(written, labels_), {},
+                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
         emit RecordingStopped();
     }
 }

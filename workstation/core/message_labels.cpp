@@ -81,7 +81,7 @@ constexpr DesignedLabel kDesigned[] = {
     // name a device or file carry it as "%s".
     {"LblNomPrgNoValido", "El TAVO ha devuelto un nombre de programa no válido: "},
     {"LblRespNoCorresponde", "    La respuesta no corresponde a la trama enviada. Se envió "},
-    {"LblNoSeGrabaConv", "No se puede grabar la conversación en "},
+    {"LblNoSeGrabaConv", "No se puede grabar la conversación: "},
     {"LblLineasNoValidas", "Líneas de la plantilla no válidas:"},
     {"LblFaltaModelo", "Debe elegir un modelo"},
     {"LblFaltaTipoRegistro", "Debe elegir un tipo de registro"},
@@ -93,7 +93,7 @@ constexpr DesignedLabel kDesigned[] = {
     {"LblPuertoPerdido", "El puerto %s ha desaparecido (desconectado o cerrado por el otro extremo)"},
     {"LblPuertoCerrado", "El puerto no está abierto"},
     {"LblPerifNoValido", "No se ha enviado la orden: active antes la ventana de monitorización del TAVO (el periférico debe ser un número de dos cifras)."},
-    {"LblNoSeGrabaIdioma", "No se puede escribir el fichero de idioma "},
+    {"LblNoSeGrabaIdioma", "No se puede escribir el fichero de idioma: "},
     {"LblNoEsPrg", "%s no es un programa (.PRG): solo se pueden compilar y enviar programas"},
     {"LblPrgNoEncontrado", "No se encuentra el programa %s"},
     {"LblPrgNoLegible", "No se puede leer el programa %s"},

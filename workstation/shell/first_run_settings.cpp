@@ -20,13 +20,6 @@ const std::array<FirstRunLanguage, 3> kFirstRunLanguages = {{
 
 namespace {
 
-// Failures as the dialog shows them: the system's description, then the
-// error number.
-platform::Result Shown(const platform::Result& failure) {
-    return platform::Result::Fail(failure.key + "( " + std::to_string(failure.errorNumber) + ")", failure.errorNumber,
-                                  failure.detail);
-}
-
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -71,7 +64,7 @@ std::string WithFinalSeparator(const std::string& folder) {
 platform::Result SaveFirstRunSettings(const FirstRunFiles& files, const FirstRunChoice& choice, std::string& languageFile) {
     std::string text;
     const platform::Result read = platform::ReadWholeFile(files.programIni, text, platform::kSettingsFileLimit);
-    if (!read) return Shown(read);
+    if (!read) return read;
     // A file written with bare line feeds keeps them; any other gets CR LF.
     const bool bareLineFeeds = text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos;
     const char* lineEnd = bareLineFeeds ? "\n" : "\r\n";
@@ -92,7 +85,7 @@ platform::Result SaveFirstRunSettings(const FirstRunFiles& files, const FirstRun
                 const FirstRunLanguage& language = kFirstRunLanguages[static_cast<std::size_t>(option)];
                 chosen = language.workstationFile;
                 const platform::Result copied = CopyToolsLanguage(files.toolsFolder, language.toolsFile);
-                if (!copied) return Shown(copied);
+                if (!copied) return copied;
             } else {
                 chosen = choice.otherLanguageFile;
             }
@@ -103,7 +96,7 @@ platform::Result SaveFirstRunSettings(const FirstRunFiles& files, const FirstRun
     std::string rewritten;
     for (const std::string& line : lines) rewritten.append(line).append(lineEnd);
     const platform::Result written = platform::WriteFileAtomic(files.programIni, rewritten);
-    if (!written) return Shown(written);
+    if (!written) return written;
     languageFile = chosen;
     return platform::Result::Ok();
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/atomic_file.h"
-#include "workstation/core/message_labels.h"
 
 namespace tavo::shell {
 namespace {
@@ -48,12 +47,13 @@ platform::Result AppendLanguageDump(const std::string& path, const std::vector<D
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int err = errno;
-        return platform::Result::Fail(core::MessageLabels::Shared().Text("LblNoSeGrabaIdioma") + path + ": " +
-                                          std::strerror(err),
-                                      err, path);
+        return platform::Result::Fail("Cannot write " + path + ": " + std::strerror(err), err, path);
     }
     platform::Result written = platform::WriteToDescriptor(fd, LanguageDumpText(windows), path);
-    if (::close(fd) != 0 && written) written = platform::Result::Fail(path + ": " + std::strerror(errno), errno, path);
+    if (::close(fd) != 0 && written) {
+        const int err = errno;
+        written = platform::Result::Fail("Cannot write " + path + ": " + std::strerror(err), err, path);
+    }
     return written;
 }
 

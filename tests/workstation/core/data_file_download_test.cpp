@@ -393,5 +393,16 @@ TEST_F(DataFileDownloadTest, ATableOfOtherColumnsIsReportedAndTheDatabaseKept) {
     EXPECT_EQ(FileBytes(TextFilePath(destination)), "4F\r\n1.50\r\n\r\n");
 }
 
+// A text file that cannot be written stops the capture with why, in the
+// user's words (designed Spanish here), naming the file.
+TEST_F(DataFileDownloadTest, ATextFileThatCannotBeWrittenSaysWhyNamingIt) {
+    destination = dir.filePath("gone/prueba").toStdString();
+    Define(kShort, 1, File(1, {{2, 1}}, 1, {0x07, 0x00}));
+    ASSERT_TRUE(Capture(kShort, 1));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "No se ha guardado: No se encuentra el fichero " + TextFilePath(destination));
+    EXPECT_EQ(view.errors, 1);
+}
+
 }  // namespace
 }  // namespace tavo::core::testing

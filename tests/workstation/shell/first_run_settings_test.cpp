@@ -141,9 +141,9 @@ TEST_F(FirstRunSettingsTest, ACopyThatFailsEndsTheSaveAndKeepsTheIni) {
     std::string language = "TAVOvisualSp.LNG";
     const platform::Result saved = SaveFirstRunSettings(files_, Choice(0), language);
     ASSERT_FALSE(saved);
-    EXPECT_NE(saved.key.find("default.lng"), std::string::npos) << saved.key;
-    EXPECT_NE(saved.key.find("( " + std::to_string(saved.errorNumber) + ")"), std::string::npos)
-        << "description, then the error number: " << saved.key;
+    // The file and the system's cause, for the dialog to word.
+    EXPECT_NE(saved.detail.find("default.lng"), std::string::npos) << saved.detail;
+    EXPECT_NE(saved.errorNumber, 0);
     EXPECT_EQ(Read(files_.programIni), before);
     EXPECT_EQ(language, "TAVOvisualSp.LNG");
     EXPECT_EQ(beeps_, 0);

@@ -12,8 +12,10 @@
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
+#include "workstation/core/failure_text.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/link_settings.h"
+#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
 namespace {
@@ -146,7 +148,11 @@ bool FrmAvComm::ApplyBoxes(bool asDefaults) {
     engine_.SetRetry(retry);
     const platform::Result stored =
         asDefaults ? StoreRetryDefaults(store_, values) : StoreRetryValues(store_, values);
-    if (!stored) platform::ShowMessage(stored.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    if (!stored) {
+        const MessageLabels& labels = MessageLabels::Shared();
+        platform::ShowMessage(labels.Text("LblNoSeGuarda") + FileFailureText(stored, labels), {},
+                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    }
     return true;
 }
 

@@ -13,7 +13,9 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "workstation/core/failure_text.h"
 #include "workstation/core/language_file.h"
+#include "workstation/core/message_labels.h"
 #include "workstation/shell/first_run_settings.h"
 
 namespace tavo::shell {
@@ -165,7 +167,8 @@ void FrmParametros::BGuardar_Click() {
     files.toolsFolder = platform::JoinPath(context_.programFolder, "PC_TOOLS");
     const platform::Result saved = SaveFirstRunSettings(files, choice, ini.LanguageFile);
     if (!saved) {
-        platform::ShowMessage(saved.key);
+        const core::MessageLabels& labels = core::MessageLabels::Shared();
+        platform::ShowMessage(labels.Text("LblNoSeGuarda") + core::FileFailureText(saved, labels));
         return;
     }
     ini.ProgramsPath = choice.programsDirectory;

@@ -6,6 +6,8 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "workstation/core/failure_text.h"
+#include "workstation/core/message_labels.h"
 #include "workstation/shell/device_commands.h"
 #include "workstation/shell/language_dump.h"
 #include "workstation/shell/widgets/frm_a_rao_de.h"
@@ -57,7 +59,11 @@ void MDITAVOvisual::MAcercaDe_Click() {
 void MDITAVOvisual::BIdioma_Click() {
     const std::string path = platform::JoinPath(ProgramFolder(), "TAVOvisualSpanish.LNG");
     const platform::Result written = AppendLanguageDump(path, LoadedWindows(*this, *mdi_));
-    if (!written) platform::ShowMessage(written.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    if (!written) {
+        platform::ShowMessage(MessageText("LblNoSeGrabaIdioma") +
+                                  core::FileFailureText(written, core::MessageLabels::Shared()),
+                              {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    }
 }
 
 }  // namespace tavo::shell

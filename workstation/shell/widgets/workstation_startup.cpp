@@ -8,6 +8,7 @@
 #include "platform/qt_text.h"
 #include "platform/widgets/qt_translations.h"
 #include "workstation/core/data_file_download.h"
+#include "workstation/core/failure_text.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/message_labels.h"
@@ -58,7 +59,11 @@ WorkstationStartup::~WorkstationStartup() {
 
 void WorkstationStartup::RecordVersion() {
     const platform::Result recorded = core::RecordVersion(settings_, platform::ProgramFolder());
-    if (!recorded) platform::ShowMessage(recorded.key, {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    if (!recorded) {
+        const core::MessageLabels& labels = core::MessageLabels::Shared();
+        platform::ShowMessage(labels.Text("LblNoSeGuarda") + core::FileFailureText(recorded, labels), {},
+                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    }
 }
 
 void WorkstationStartup::ReadProgramIni() {

@@ -126,6 +126,7 @@ TEST_F(FrmParametrosTest, AFailedSaveSaysWhyAndChangesNothing) {
     dialog.OptIdioma[2]->click();
     dialog.BGuardar->click();
     ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("No se ha guardado: ", 0), 0u) << "why, in the user's words: " << messages_[0];
     EXPECT_NE(messages_[0].find("default.lng"), std::string::npos) << messages_[0];
     EXPECT_EQ(Ini(), before);
     EXPECT_EQ(ini_.ToolsPath, "PC_TOOLS");
