@@ -221,7 +221,7 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate) {
         measuring = false;
     }
     // Let the windows and the link window catch up before looking at them.
-    testing_support::RunEventsFor(2 * core::kScreenRefreshMs);
+    testing_support::RunEventsFor(2 * std::max(core::kScreenRefreshMs, core::kLinkWindowRefreshMs));
     std::vector<Arrival> got;
     {
         std::lock_guard<std::mutex> lock(mutex);

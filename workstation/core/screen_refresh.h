@@ -7,4 +7,11 @@ namespace tavo::core {
 
 constexpr int kScreenRefreshMs = 50;
 
+// How often the link window catches up with the dialogue. Its lists and log
+// are read, not watched frame by frame, and on a fast line, or with many
+// windows polled, they change several times within each interval: drawing
+// every change would cost more than the polling itself. The last state is
+// always shown at most this long after the line falls quiet.
+constexpr int kLinkWindowRefreshMs = 250;
+
 }  // namespace tavo::core

@@ -154,34 +154,45 @@ void FrmComm::ConnectEngine() {
     }
     RTEventsPort->setPlainText(LogText(engine_.EventLog().Text()));
 
-    // The engine's news only mark what to show; the timer shows it.
-    refresh_.setSingleShot(true);
-    refresh_.setInterval(kScreenRefreshMs);
-    connect(&refresh_, &QTimer::timeout, this, [this] { CatchUp(); });
+    // The engine's news only mark what to show; the timer shows it. It ticks
+    // at its own pace while news keep coming, rather than a fixed time after
+    // each first one: a trace that starts again with every cycle is then not
+    // always caught at the same point of the cycle.
+    refresh_.setInterval(kLinkWindowRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, [this] {
+        if (pending_) CatchUp();
+        else refresh_.stop();
+    });
     connect(&engine_, &LinkEngine::TraceAdded, this, [this](Trace which, const std::string&) {
         ++changes_[Slot(which)].added;
-        if (!refresh_.isActive()) refresh_.start();
+        ShowLater();
     });
     connect(&engine_, &LinkEngine::TraceCleared, this, [this](Trace which) {
         changes_[Slot(which)] = {0, true};
-        if (!refresh_.isActive()) refresh_.start();
+        ShowLater();
     });
     connect(&engine_, &LinkEngine::EventLogAppended, this, [this](const std::string& text) {
         pendingLog_ += text;
-        if (!refresh_.isActive()) refresh_.start();
+        ShowLater();
     });
     connect(&engine_, &LinkEngine::CycleTimeShown, this, [this](const std::string&) {
         speedChanged_ = true;
-        if (!refresh_.isActive()) refresh_.start();
+        ShowLater();
     });
     connect(&engine_, &LinkEngine::RecordingStopped, this, [this] { ChkGravaElDialeg->setChecked(false); });
     // The cycle time is shown once the window has its language: the label's
     // translated text tells the decimal mark.
     speedChanged_ = true;
-    refresh_.start();
+    ShowLater();
+}
+
+void FrmComm::ShowLater() {
+    pending_ = true;
+    if (!refresh_.isActive()) refresh_.start();
 }
 
 void FrmComm::CatchUp() {
+    pending_ = false;
     for (Trace which : {Trace::LXivato, Trace::LCommOut, Trace::LEntraCommManual}) CatchUpTrace(which);
     if (!pendingLog_.empty()) {
         QTextCursor cursor(RTEventsPort->document());

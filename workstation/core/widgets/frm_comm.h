@@ -3,8 +3,8 @@
 // (traces, event log, cycle time), the manual telegram console and the
 // choice of recording the dialogue. A thin view over the link engine: the
 // engine keeps the traces and the log, and the window catches up with them
-// at most every kScreenRefreshMs, so that a fast line is not slowed down by lists
-// laid out again for every telegram.
+// at most every kLinkWindowRefreshMs, so that a fast line is not slowed down by
+// lists laid out again for every telegram.
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -66,6 +66,7 @@ private:
     void LXivato_DblClick();
     bool HandleKey(QKeyEvent* event);
     std::string ChooseFileWithDialog();
+    void ShowLater();
     void CatchUp();
     void CatchUpTrace(Trace which);
 
@@ -77,6 +78,7 @@ private:
     std::array<TraceChanges, 3> changes_;
     std::string pendingLog_;
     bool speedChanged_ = false;
+    bool pending_ = false;
     // The decimal mark of the cycle time, as the language file writes the
     // label's text ("0.0s" or "0,0s"); learnt when the time is first shown.
     QChar decimalMark_;

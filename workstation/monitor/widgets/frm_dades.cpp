@@ -397,7 +397,9 @@ void FrmDades::Layout() {
 
 void FrmDades::ActualizaToolTips() {
     auto tip = [](QLineEdit* box, long designWidth, const std::string& designTip) {
-        box->setToolTip(box->width() * 15L >= designWidth ? platform::ToQt(designTip) : box->text());
+        // Asked after every reply: a tip that reads the same is left alone.
+        const QString text = box->width() * 15L >= designWidth ? platform::ToQt(designTip) : box->text();
+        if (box->toolTip() != text) box->setToolTip(text);
     };
     tip(TVersio_, kDesignVersionWidth, versionToolTip_);
     tip(TNomPRG_, kDesignProgramWidth, programToolTip_);

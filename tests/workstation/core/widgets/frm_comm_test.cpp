@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include "tests/workstation/core/link_fixture.h"
+#include "workstation/core/screen_refresh.h"
 
 namespace tavo::core::testing {
 namespace {
@@ -51,6 +53,27 @@ TEST_F(FrmCommTest, ShowsTheDialogueAndTheCycleTimeAsPollingGoesOn) {
     EXPECT_TRUE(form->LCommOut->item(0)->text().startsWith("----"));
     EXPECT_EQ(form->LCommOut->item(1)->text().toStdString(), "(fixes)" + kA);
     EXPECT_TRUE(form->LblSpeed->text().endsWith("s."));
+}
+
+TEST_F(FrmCommTest, AFastLineIsDrawnInTheTraceAtAPaceTheEyeFollowsAndEndsWithEveryTelegram) {
+    form->ChkAcumula->setChecked(true);
+    int batches = 0;
+    QObject::connect(form->LXivato->model(), &QAbstractItemModel::rowsInserted, form.get(), [&] { ++batches; });
+    QElapsedTimer polled;
+    polled.start();
+    engine->Load(nullptr);
+    RunEventsFor(1500);
+    (void)comm.SetPortOpen(false);
+    const qint64 ms = polled.elapsed();
+    const std::size_t telegrams = sim.Log().size();
+    // Many telegrams, few redraws: the trace caught up on its own ticks.
+    ASSERT_GE(telegrams, 15u);
+    EXPECT_LE(batches, ms / kLinkWindowRefreshMs + 2) << telegrams << " telegrams";
+    // Once the line is quiet the trace shows every line the engine kept.
+    const auto& lines = engine->TraceLines(Trace::LXivato).Lines();
+    ASSERT_TRUE(WaitUntil([&] { return form->LXivato->count() == static_cast<int>(lines.size()); }));
+    int row = 0;
+    for (const auto& line : lines) EXPECT_EQ(form->LXivato->item(row++)->text().toStdString(), line);
 }
 
 TEST_F(FrmCommTest, QueuesTheManualTelegramWithItsChecksumWhenAsked) {
