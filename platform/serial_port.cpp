@@ -277,22 +277,41 @@ Result SerialPort::Read(std::string& out, std::size_t maxBytes, int firstByteTim
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait < 0 ? 0 : wait);
     char buf[512];
     while (taken < maxBytes) {
-        pollfd p {fd_, POLLIN, 0};
-        const int rc = ::poll(&p, 1, wait);
-        if (rc < 0) {
-            if (errno != EINTR) return Fail(errno, "Cannot read from " + path_);
-            if ((taken == 0 || noInterCharLimit) && firstByteTimeoutMs >= 0) wait = RemainingMs(deadline);
-            continue;
+        // Taking only what is there needs no wait: the descriptor does not
+        // block, and a read that comes back short has emptied the queue.
+        // A receive event then costs one call where polling first took three.
+        const bool now = wait == 0;
+        if (!now) {
+            pollfd p {fd_, POLLIN, 0};
+            const int rc = ::poll(&p, 1, wait);
+            if (rc < 0) {
+                if (errno != EINTR) return Fail(errno, "Cannot read from " + path_);
+                if ((taken == 0 || noInterCharLimit) && firstByteTimeoutMs >= 0) wait = RemainingMs(deadline);
+                continue;
+            }
+            if (rc == 0) return Result::Ok();
+            if ((p.revents & POLLIN) == 0) return DeviceGone();  // hang-up or error without data
         }
-        if (rc == 0) return Result::Ok();
-        if ((p.revents & POLLIN) == 0) return DeviceGone();  // hang-up or error without data
         const std::size_t want = std::min(sizeof buf, maxBytes - taken);
         const ssize_t n = ::read(fd_, buf, want);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n < 0 && errno == EINTR) continue;
+        if (now && (n == 0 || (n < 0 && errno == EAGAIN))) {
+            // A terminal that counts no minimum reads 0 when it has nothing:
+            // only a poll tells that from a line that hung up.
+            pollfd p {fd_, POLLIN, 0};
+            const int rc = ::poll(&p, 1, 0);
+            if (rc < 0 && errno == EINTR) continue;
+            if (rc < 0) return Fail(errno, "Cannot read from " + path_);
+            if (rc == 0) return Result::Ok();
+            if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return DeviceGone();
+            continue;  // bytes came in between
+        }
+        if (n < 0 && errno == EAGAIN) continue;
         if (n <= 0) return DeviceGone();  // EOF or EIO on a terminal: the device is gone
         out.append(buf, static_cast<std::size_t>(n));
         taken += static_cast<std::size_t>(n);
         if (done && done(out)) break;
+        if (now && static_cast<std::size_t>(n) < want) break;
         if (noInterCharLimit) {
             if (firstByteTimeoutMs < 0) continue;  // wait stays "no limit"
             wait = RemainingMs(deadline);

@@ -318,7 +318,7 @@ void LinkEngine::HoldForReply(const std::string& telegram) {
     // A modem may say "NO CARRIER" at any time: it is heard at once.
     if (ModemInUse()) return;
     const auto known = replyLengths_.find(telegram);
-    if (known != replyLengths_.end()) comm_.HoldReceive(telegram.size() + known->second);
+    if (known != replyLengths_.end()) comm_.HoldReceive(telegram.size(), known->second);
 }
 
 void LinkEngine::EmptyReceiveBuffers() {

@@ -74,9 +74,10 @@ bool ParseSerialSettings(const std::string& text, int handshaking, platform::Ser
 }
 
 SerialControl::SerialControl(QObject* parent) : QObject(parent) {
-    hold_.setSingleShot(true);
-    hold_.setTimerType(Qt::PreciseTimer);
-    connect(&hold_, &QTimer::timeout, this, [this] { EndHold(); });
+    connect(&hold_, &PreciseTimer::Timeout, this, [this] {
+        EndHold();
+        OnReadable(true);
+    });
 }
 
 SerialControl::~SerialControl() {
@@ -98,6 +99,7 @@ Result SerialControl::Reconfigure(const std::string& settings, int handshaking) 
     if (port_.IsOpen()) {
         if (Result r = port_.Configure(parsed); !r)
             return ControlError(kErrInvalidSettings, "LblPuertoParametros", port_.DevicePath());
+        lateness_.Forget();
     }
     return Result::Ok();
 }
@@ -126,7 +128,8 @@ std::string SerialControl::DevicePath() const { return platform::SerialPortName(
 
 Result SerialControl::SetPortOpen(bool open) {
     if (!open) {
-        hold_.stop();
+        hold_.Stop();
+        held_.awaited = false;
         notifier_.reset();
         port_.Close();
         received_.clear();
@@ -143,6 +146,7 @@ Result SerialControl::SetPortOpen(bool open) {
     }
     received_.clear();
     lostDevice_.clear();
+    lateness_.Forget();  // maybe another line, another controller
     lineErrors_ = port_.LineErrors();
     notifier_ = std::make_unique<QSocketNotifier>(port_.Fd(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
@@ -156,6 +160,7 @@ int SerialControl::InBufferCount() const {
 void SerialControl::SetInBufferCount(int n) {
     if (n != 0) return;
     EndHold();
+    held_.awaited = false;
     received_.clear();
     if (port_.IsOpen()) port_.Purge(true, false);
 }
@@ -197,24 +202,41 @@ std::string SerialControl::Input() {
     return out;
 }
 
-// The control listens again a character and half a millisecond or more
-// before the held bytes can all be in (timers count whole milliseconds):
-// room for a timer that fires a little late.
-constexpr double kHoldMarginMs = 0.5;
+// The control listens again this much before the reply should be whole:
+// room for a wake-up that comes a little late. A shorter hold is not worth
+// its timer.
+constexpr double kHoldMarginUs = 100;
+constexpr double kShortestHoldUs = 250;
 
-void SerialControl::HoldReceive(std::size_t bytes) {
+void SerialControl::HoldReceive(std::size_t sent, std::size_t reply) {
+    held_.awaited = false;
     const platform::SerialSettings& line = port_.Settings();
-    if (!notifier_ || line.baud == 0 || bytes < 2) return;
+    if (!notifier_ || line.baud == 0 || reply == 0) return;
     const int bitsPerChar = 1 + line.dataBits + (line.parity == 'N' ? 0 : 1) + line.stopBits;
-    const double charMs = bitsPerChar * 1000.0 / line.baud;
-    const long ms = std::lround(static_cast<double>(bytes - 1) * charMs - kHoldMarginMs);
-    if (ms < 1) return;
+    const double charUs = bitsPerChar * 1e6 / line.baud;
+    const double lineUs = static_cast<double>(sent + reply) * charUs;
+    const double us = lineUs + lateness_.Us() - kHoldMarginUs;
+    if (us < kShortestHoldUs) return;
+    if (!hold_.Start(std::chrono::microseconds(std::llround(us)))) return;
     notifier_->setEnabled(false);
-    hold_.start(static_cast<int>(ms));
+    held_ = {true, std::chrono::steady_clock::now(), lineUs, charUs, reply, 0};
+}
+
+void SerialControl::NoteHeldBytes(std::size_t bytes, bool atHoldEnd) {
+    if (!held_.awaited || bytes == 0) return;
+    held_.got += bytes;
+    if (held_.got < held_.expected) return;
+    held_.awaited = false;
+    if (atHoldEnd) {
+        lateness_.WholeAtHoldEnd();
+        return;
+    }
+    const double tookUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - held_.from).count();
+    lateness_.CameAfterHold(tookUs - held_.lineUs, held_.charUs);
 }
 
 void SerialControl::EndHold() {
-    hold_.stop();
+    hold_.Stop();
     if (notifier_) notifier_->setEnabled(true);
 }
 
@@ -223,7 +245,7 @@ void SerialControl::Raise(int event) {
     emit OnComm();
 }
 
-void SerialControl::OnReadable() {
+void SerialControl::OnReadable(bool atHoldEnd) {
     if (!port_.IsOpen()) return;
     const std::size_t before = received_.size();
     Result r = port_.Read(received_, 1 << 16, 0);
@@ -232,6 +254,8 @@ void SerialControl::OnReadable() {
         OnDeviceError(r);
         return;
     }
+    // Before the event: its handler may send the next telegram and hold again.
+    NoteHeldBytes(received_.size() - before, atHoldEnd);
     if (received_.size() > before && rThreshold_ > 0 && received_.size() >= static_cast<std::size_t>(rThreshold_)) {
         justRead_ = true;
         Raise(comEvReceive);
@@ -254,7 +278,8 @@ void SerialControl::ReportLineErrors() {
 // so that nothing spins, and writes then fail with the reason.
 void SerialControl::OnDeviceError(const Result&) {
     lostDevice_ = port_.DevicePath();
-    hold_.stop();
+    hold_.Stop();
+    held_.awaited = false;
     notifier_.reset();
     port_.Close();
 }

@@ -11,13 +11,15 @@
 // windows that show them word them in the user's language (FailureText).
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
 
 #include "platform/result.h"
 #include "platform/serial_port.h"
+#include "workstation/core/precise_timer.h"
+#include "workstation/core/reply_lateness.h"
 
 namespace tavo::core {
 
@@ -68,14 +70,14 @@ public:
     platform::Result Output(const std::string& bytes);
     // Returns and removes the waiting bytes (at most InputLen when it is not 0).
     std::string Input();
-    // Nothing can come of the next `bytes` bytes on the line before they are
-    // all there (a telegram just sent and the reply it is known to get): the
-    // control sleeps through most of their line time instead of waking for
-    // every byte, and listens again a few characters before the last can
-    // arrive, so the receive event for it comes as soon as without the wait.
-    // Bytes that come sooner wait at most until then. Emptying the receive
-    // buffer, closing the port or another hold ends it.
-    void HoldReceive(std::size_t bytes);
+    // Nothing can come of the telegram just sent (`sent` bytes) and the
+    // reply it is known to get (`reply` bytes) before both have crossed the
+    // line: the control sleeps through their line time, and as much longer
+    // as replies have lately come late, instead of waking for every byte.
+    // What came meanwhile is read when the wait ends, and it listens again
+    // for the rest. Bytes that come sooner wait at most until then. Emptying
+    // the receive buffer, closing the port or another hold ends it.
+    void HoldReceive(std::size_t sent, std::size_t reply);
 
     int CommEvent() const { return commEvent_; }
     // The DTR line of the open port (refused quietly on a pseudo-terminal).
@@ -90,7 +92,8 @@ signals:
 
 private:
     // (implementation detail)
-    void OnReadable();
+    void OnReadable(bool atHoldEnd = false);
+    void NoteHeldBytes(std::size_t bytes, bool atHoldEnd);
     void OnDeviceError(const platform::Result& failure);
     void ReportLineErrors();
     void Raise(int event);
@@ -99,7 +102,17 @@ private:
 
     platform::SerialPort port_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    QTimer hold_;
+    PreciseTimer hold_;
+    // The reply the current hold waits for, until it is whole.
+    struct HeldReply {
+        bool awaited = false;
+        std::chrono::steady_clock::time_point from;
+        double lineUs = 0;  // line time of the telegram and the reply
+        double charUs = 0;
+        std::size_t expected = 0, got = 0;
+    };
+    HeldReply held_;
+    ReplyLateness lateness_;
     // Set while the receive event runs for bytes just read: the port was
     // emptied a moment ago, Input() need not ask it again.
     bool justRead_ = false;

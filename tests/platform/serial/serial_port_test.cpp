@@ -52,6 +52,21 @@ TEST_F(SerialPortTest, TimeOutWithoutReplyIsSuccessWithNothingRead) {
     EXPECT_EQ(got, "");
 }
 
+// Without a wait the read takes what the queue holds, all of it, and an
+// empty queue is no failure (a terminal reads 0 bytes then, as on hang-up).
+TEST_F(SerialPortTest, TakingWhatIsThereReadsTheWholeQueueAndNothingAfter) {
+    std::string got;
+    EXPECT_TRUE(port_.Read(got, 100, 0));
+    EXPECT_EQ(got, "");
+    ASSERT_TRUE(port_.Write("/051015;"));
+    for (int i = 0; i < 200 && port_.InQueue() < 14; ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(port_.Read(got, 100, 0));
+    EXPECT_EQ(got, "/0590361200DD;");
+    const Result again = port_.Read(got, 100, 0);
+    EXPECT_TRUE(again) << again.key;
+    EXPECT_EQ(got, "/0590361200DD;");
+}
+
 TEST_F(SerialPortTest, InterCharacterTimeOutDecidesHowMuchOfAFragmentedReplyIsRead) {
     simulator::Faults pieces;
     pieces.fragmentSize = 4;
@@ -127,10 +142,12 @@ TEST_F(SerialPortTest, DeviceThatVanishesFailsReadsAndWritesWithoutHanging) {
     const std::string path = sim_.SlavePath();
     sim_.Stop();
     std::string got;
-    const Result read = port_.Read(got, 10, -1);  // no time limit: only the failure can end it
-    EXPECT_FALSE(read);
-    EXPECT_EQ(read.errorNumber, EIO);
-    EXPECT_NE(read.key.find(path), std::string::npos) << read.key;
+    for (int firstByteTimeoutMs : {-1, 0}) {  // no time limit: only the failure can end it; no wait
+        const Result read = port_.Read(got, 10, firstByteTimeoutMs);
+        EXPECT_FALSE(read) << firstByteTimeoutMs;
+        EXPECT_EQ(read.errorNumber, EIO) << firstByteTimeoutMs;
+        EXPECT_NE(read.key.find(path), std::string::npos) << read.key;
+    }
     const Result write = port_.Write("/051015;", -1);
     EXPECT_FALSE(write);
     EXPECT_EQ(write.errorNumber, EIO);

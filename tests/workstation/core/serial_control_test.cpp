@@ -124,12 +124,12 @@ TEST_F(SerialControlTest, HeldReplyComesWhole) {
     const std::string request = "/051015;", reply = "/0590361200DD;";
     struct Case {
         const char* what;
-        std::size_t heldBytes;
+        std::size_t heldReply;
         bool emptied;
     };
     const Case cases[] = {
-        {"the reply's own length", request.size() + reply.size(), false},
-        {"longer than the reply", request.size() + reply.size() + 40, false},
+        {"the reply's own length", reply.size(), false},
+        {"longer than the reply", reply.size() + 40, false},
         // A hold of many seconds: only its end on emptying lets the reply in.
         {"emptied during the hold", 100000, true},
     };
@@ -140,7 +140,7 @@ TEST_F(SerialControlTest, HeldReplyComesWhole) {
         events_.clear();
         received_.clear();
         ASSERT_TRUE(control_.Output(request));
-        control_.HoldReceive(c.heldBytes);
+        control_.HoldReceive(request.size(), c.heldReply);
         if (c.emptied) control_.SetInBufferCount(0);
         ASSERT_TRUE(WaitUntil([&] { return received_.find(';') != std::string::npos; })) << c.what;
         EXPECT_EQ(received_, reply) << c.what;

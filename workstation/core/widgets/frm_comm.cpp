@@ -18,6 +18,7 @@
 
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/changed_text.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/screen_refresh.h"
 
@@ -205,7 +206,7 @@ void FrmComm::CatchUp() {
         if (decimalMark_.isNull()) decimalMark_ = DecimalMarkOf(LblSpeed->text());
         QString speed = ToQt(engine_.CycleTimeText());
         speed.replace(QLatin1Char(','), decimalMark_);
-        if (LblSpeed->text() != speed) LblSpeed->setText(speed);
+        platform::SetChangedText(LblSpeed, speed);
         speedChanged_ = false;
     }
 }
@@ -230,7 +231,7 @@ void FrmComm::CatchUpTrace(Trace which) {
         int row = 0;
         for (; from != lines.end() && row < list->count(); ++from, ++row) {
             const QString text = ToQt(*from);
-            if (list->item(row)->text() != text) list->item(row)->setText(text);
+            platform::SetChangedText(list->item(row), text);
         }
         if (row < list->count()) list->model()->removeRows(row, list->count() - row);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/changed_text.h"
 #include "protocol/troc.h"
 #include "workstation/monitor/monitor_layout.h"
 #include "workstation/monitor/register_range.h"
@@ -26,7 +27,7 @@ void ShowLines(QListWidget* list, const std::vector<std::string>& lines) {
     while (list->count() > count) delete list->takeItem(list->count() - 1);
     for (int i = 0; i < list->count(); ++i) {
         const QString text = platform::ToQt(lines[static_cast<std::size_t>(i)]);
-        if (list->item(i)->text() != text) list->item(i)->setText(text);
+        platform::SetChangedText(list->item(i), text);
     }
     QStringList added;
     for (int i = list->count(); i < count; ++i) added.append(platform::ToQt(lines[static_cast<std::size_t>(i)]));

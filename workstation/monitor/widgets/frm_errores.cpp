@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/qt_text.h"
+#include "platform/widgets/changed_text.h"
 #include "platform/twips.h"
 #include "workstation/core/language_file.h"
 
@@ -119,7 +120,7 @@ std::string FrmErrores::PictureOf(int i) const {
 bool FrmErrores::ApplyReply(std::string_view reply, std::string_view mask) {
     RelayTexts texts = Texts();
     ApplyErrorRelayReply(reply, mask, texts);
-    for (std::size_t i = 0; i < 6; ++i) TError_[i]->setText(platform::ToQt(texts[i]));
+    for (std::size_t i = 0; i < 6; ++i) platform::SetChangedText(TError_[i], platform::ToQt(texts[i]));
     for (int i = 0; i < 6; ++i) {
         const RelayState state = StateOfRelay(i, texts[static_cast<std::size_t>(i)]);
         // A relay never heard of shows the question mark, visible or not.

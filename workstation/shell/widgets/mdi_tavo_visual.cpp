@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/changed_text.h"
 #include "platform/twips.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/message_labels.h"
@@ -407,6 +408,7 @@ void MDITAVOvisual::BuildHiddenControls() {
     for (const auto& [name, text] : holders) {
         auto* label = new QLabel(platform::ToQt(text), picture3_);
         label->setObjectName(name);
+        captions_[name] = label;
     }
     connect(Field("TNomConfigForms"), &QLineEdit::textChanged, this, [this] { OnSetNameChanged(); });
     // Another model rebuilds an open front panel for it.
@@ -425,6 +427,11 @@ QAction* MDITAVOvisual::Item(const std::string& name) const {
 QLabel* MDITAVOvisual::Panel(const std::string& key) const {
     const auto it = panels_.find(key);
     return it == panels_.end() ? nullptr : it->second;
+}
+
+QLabel* MDITAVOvisual::Caption(const std::string& name) const {
+    const auto it = captions_.find(name);
+    return it == captions_.end() ? nullptr : it->second;
 }
 
 QLineEdit* MDITAVOvisual::Field(const std::string& name) const {
@@ -460,7 +467,7 @@ void MDITAVOvisual::MDIForm_Load() {
     // The clock panel says what its caption holder says once a window is
     // active; with a language it says so from the start.
     if (!context_.languagePath.empty()) {
-        const QString clock = findChild<QLabel*>("LblEquipo")->text();
+        const QString clock = Caption("LblEquipo")->text();
         Panel("FechaHora")->setText(clock);
         Panel("FechaHora")->setToolTip(clock);
     }
@@ -675,13 +682,13 @@ void MDITAVOvisual::AddManualReply(const std::string& line) {
 void MDITAVOvisual::SetClockReading(const std::vector<std::string>& fields) {
     for (std::size_t k = 0; k < fields.size(); ++k) {
         if (QLineEdit* field = Field(core::ControlArrayName("TRellotge", static_cast<int>(k)))) {
-            field->setText(platform::ToQt(fields[k]));
+            platform::SetChangedText(field, platform::ToQt(fields[k]));
         }
     }
     // A reply cut short of the hour is no reading to show.
     if (fields.size() < 3 || fields[0].empty()) return;
-    const std::string prefix = platform::FromQt(findChild<QLabel*>("LblEquipoAc")->text());
-    Panel("FechaHora")->setText(platform::ToQt(ClockPanelText(prefix, fields[2], fields[1], fields[0])));
+    const std::string prefix = platform::FromQt(Caption("LblEquipoAc")->text());
+    platform::SetChangedText(Panel("FechaHora"), platform::ToQt(ClockPanelText(prefix, fields[2], fields[1], fields[0])));
 }
 
 void MDITAVOvisual::ShowErrorRelayState(bool anyActive) {
@@ -704,9 +711,9 @@ monitor::MemoryMaps& MDITAVOvisual::Maps() { return *mapsAdapter_; }
 void MDITAVOvisual::SetCurrentController(const std::string& peripheral, const std::string& modelName) {
     Field("TPeriferic")->setText(platform::ToQt(peripheral));
     Field("TModelTavo")->setText(platform::ToQt(modelName));
-    Panel("Periferico")->setText(findChild<QLabel*>("LblPerif")->text() + platform::ToQt(peripheral));
-    Panel("Estado")->setText(findChild<QLabel*>("LblModel")->text() + platform::ToQt(modelName));
-    Panel("FechaHora")->setText(findChild<QLabel*>("LblEquipo")->text());
+    Panel("Periferico")->setText(Caption("LblPerif")->text() + platform::ToQt(peripheral));
+    Panel("Estado")->setText(Caption("LblModel")->text() + platform::ToQt(modelName));
+    Panel("FechaHora")->setText(Caption("LblEquipo")->text());
 }
 
 std::string MDITAVOvisual::CurrentPeripheral() const { return platform::FromQt(Field("TPeriferic")->text()); }

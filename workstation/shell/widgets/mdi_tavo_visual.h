@@ -105,6 +105,7 @@ public:
     QMdiSubWindow* AddChildWindow(QWidget* window);
     QAction* Item(const std::string& name) const;   // menu item or toolbar button by name/key
     QLabel* Panel(const std::string& key) const;    // status panel by key
+    QLabel* Caption(const std::string& name) const; // hidden caption holder by name
     QLineEdit* Field(const std::string& name) const; // signal field
     QCheckBox* ChkSoloEtiquetas() const { return chkSoloEtiquetas_; }
     // Whether an item may be enabled by the command states; commands whose
@@ -225,6 +226,7 @@ private:
     QWidget* picture3_ = nullptr;
     std::map<std::string, QAction*> items_;
     std::map<std::string, QLabel*> panels_;
+    std::map<std::string, QLabel*> captions_;
     std::map<std::string, QLineEdit*> fields_;
     std::map<std::string, std::function<void()>> handlers_;
     std::map<std::string, QPixmap> pictures_;
