@@ -7,11 +7,13 @@ namespace tavo::core {
 
 constexpr int kScreenRefreshMs = 50;
 
-// How often the link window catches up with the dialogue. Its lists and log
-// are read, not watched frame by frame, and on a fast line, or with many
-// windows polled, they change several times within each interval: drawing
-// every change would cost more than the polling itself. The last state is
-// always shown at most this long after the line falls quiet.
-constexpr int kLinkWindowRefreshMs = 250;
+// How often the link window catches up with the dialogue: twice a second.
+// Its lists and log are read, not watched frame by frame, and on a fast
+// line, or with many windows polled, they change many times within each
+// interval. A list that gathers the dialogue ("Acumula") is laid out and
+// drawn again whole at each catch-up, which at four a second cost a 9600
+// baud line more than the polling itself. The last state is always shown at
+// most this long after the line falls quiet.
+constexpr int kLinkWindowRefreshMs = 500;
 
 }  // namespace tavo::core

@@ -50,6 +50,7 @@ std::size_t Slot(Trace which) { return static_cast<std::size_t>(which); }
 
 FrmComm::FrmComm(LinkEngine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
     setObjectName("FrmComm");
+    setAutoFillBackground(true);
     setWindowTitle(QString::fromUtf8("Monitorización de sucesos"));
     BuildControls();
     ConnectEngine();
@@ -59,6 +60,7 @@ void FrmComm::BuildControls() {
     auto* style = QApplication::style();
     Frame1 = new QGroupBox(QString::fromUtf8("Conversando por los puertos"), this);
     Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
 
     TSurtComManual = new QLineEdit(Frame1);
     TSurtComManual->setObjectName("TSurtComManual");
@@ -98,6 +100,7 @@ void FrmComm::BuildControls() {
     for (QListWidget* list : {LEntraCommManual, LXivato, LCommOut}) {
         list->setFont(QFont("Monospace"));
         list->setUniformItemSizes(true);
+        list->setAutoFillBackground(true);
     }
     // A few lines each are enough to follow the line, so the window fits
     // below a row of monitoring windows at the main window's first size.

@@ -348,6 +348,7 @@ void MDITAVOvisual::BuildStatusBar() {
         panel->setObjectName(r.key);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        panel->setAutoFillBackground(true);
         panel->setMinimumWidth(Px(r.width));
         panel->installEventFilter(this);
         bar->addWidget(panel, std::string(r.key) == "Estado" ? 1 : 0);
