@@ -13,7 +13,9 @@ QString ProposedPrintFile(const QString& documentName) {
     return QDir::homePath() + QLatin1Char('/') + name + QLatin1String(".pdf");
 }
 
-std::unique_ptr<QPrintDialog> NewPrintDialog(QPrinter& printer, QWidget* parent) {
+namespace {
+
+std::unique_ptr<QPrintDialog> ProposingFile(QPrinter& printer, QWidget* parent) {
     const QString proposed = ProposedPrintFile(printer.docName());
     if (!printer.outputFileName().isEmpty() || proposed.isEmpty()) {
         return std::make_unique<QPrintDialog>(&printer, parent);
@@ -25,6 +27,16 @@ std::unique_ptr<QPrintDialog> NewPrintDialog(QPrinter& printer, QWidget* parent)
     printer.setOutputFileName(proposed);
     auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
     printer.setOutputFileName(QString());
+    return dialog;
+}
+
+}  // namespace
+
+std::unique_ptr<QPrintDialog> NewPrintDialog(QPrinter& printer, QWidget* parent, bool offerSelection) {
+    std::unique_ptr<QPrintDialog> dialog = ProposingFile(printer, parent);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, offerSelection);
     return dialog;
 }
 

@@ -21,7 +21,8 @@ QString ProposedPrintFile(const QString& documentName);
 // A print dialog over `printer` that proposes the file for the printer's
 // document name, unless the printer already has an output file. The
 // printer's own choice (the default printer, or a file when there is none)
-// is left as it was.
-std::unique_ptr<QPrintDialog> NewPrintDialog(QPrinter& printer, QWidget* parent);
+// is left as it was. Our programs print whole documents: the dialog offers
+// no page range and no current page, and a selection only when asked to.
+std::unique_ptr<QPrintDialog> NewPrintDialog(QPrinter& printer, QWidget* parent, bool offerSelection = false);
 
 }  // namespace tavo::platform

@@ -235,9 +235,7 @@ void DataFileDownload::DecodeFileRecord() {
     bytes_.shrink_to_fit();
     if (!stored.text) {
         // Nothing was written: say so rather than end as if stored.
-        const MessageLabels& labels = MessageLabels::Shared();
-        platform::ShowMessage(labels.Text("LblNoSeGuarda") + FileFailureText(stored.text, labels), {},
-                              platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        ShowFileFailure(MessageLabels::Shared().Text("LblNoSeGuarda"), stored.text, platform::MsgIcon::Critical);
         if (view_) view_->ShowError();
         return;
     }

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "platform/checked_format.h"
-#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
 namespace {
@@ -38,6 +37,11 @@ std::string FileFailureText(const platform::Result& failure, const MessageLabels
         return platform::FormatChecked(labels.Text(label), {failure.detail});
     return platform::FormatChecked(labels.Text("LblFicheroError"),
                                    {failure.detail, static_cast<std::int64_t>(failure.errorNumber)});
+}
+
+void ShowFileFailure(const std::string& lead, const platform::Result& failure, platform::MsgIcon icon,
+                     const MessageLabels& labels) {
+    platform::ShowMessage(lead + FileFailureText(failure, labels), {}, platform::MsgButtons::Ok, icon);
 }
 
 }  // namespace tavo::core

@@ -5,11 +5,11 @@
 // language file decides the words and no library carries the language table.
 #include <string>
 
+#include "platform/message_box.h"
 #include "platform/result.h"
+#include "workstation/core/message_labels.h"
 
 namespace tavo::core {
-
-class MessageLabels;
 
 // The failure's text: when its key names a message label, that label's
 // text with the failure's detail filled in (a translator's "%s"); otherwise
@@ -21,5 +21,10 @@ std::string FailureText(const platform::Result& failure, const MessageLabels& la
 // any other cause with its error number. One wording for every file the
 // user handles (programs, window sets, recordings), whatever the operation.
 std::string FileFailureText(const platform::Result& failure, const MessageLabels& labels);
+
+// Shows what stopped (`lead`, a label's text such as "No se ha guardado: ")
+// followed by FileFailureText.
+void ShowFileFailure(const std::string& lead, const platform::Result& failure, platform::MsgIcon icon,
+                     const MessageLabels& labels = MessageLabels::Shared());
 
 }  // namespace tavo::core

@@ -609,8 +609,7 @@ void LinkEngine::Record(const std::vector<std::string>& fields) {
     platform::Result written = AppendRecord(RecordingPath(recordingPath_, programFolder_, clock_.now()), fields);
     if (!written) {
         recording_ = false;
-        platform::ShowMessage(labels_.Text("LblNoSeGrabaConv") + FileFailureText(written, labels_), {},
-                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        ShowFileFailure(labels_.Text("LblNoSeGrabaConv"), written, platform::MsgIcon::Exclamation, labels_);
         emit RecordingStopped();
     }
 }

@@ -128,8 +128,7 @@ std::string SerialControl::DevicePath() const { return platform::SerialPortName(
 
 Result SerialControl::SetPortOpen(bool open) {
     if (!open) {
-        hold_.Stop();
-        held_.awaited = false;
+        DropHold();
         notifier_.reset();
         port_.Close();
         received_.clear();
@@ -159,8 +158,7 @@ int SerialControl::InBufferCount() const {
 
 void SerialControl::SetInBufferCount(int n) {
     if (n != 0) return;
-    EndHold();
-    held_.awaited = false;
+    DropHold();
     received_.clear();
     if (port_.IsOpen()) port_.Purge(true, false);
 }
@@ -240,6 +238,11 @@ void SerialControl::EndHold() {
     if (notifier_) notifier_->setEnabled(true);
 }
 
+void SerialControl::DropHold() {
+    EndHold();
+    held_.awaited = false;  // what comes now tells nothing of the line's lateness
+}
+
 void SerialControl::Raise(int event) {
     commEvent_ = event;
     emit OnComm();
@@ -278,8 +281,7 @@ void SerialControl::ReportLineErrors() {
 // so that nothing spins, and writes then fail with the reason.
 void SerialControl::OnDeviceError(const Result&) {
     lostDevice_ = port_.DevicePath();
-    hold_.Stop();
-    held_.awaited = false;
+    DropHold();
     notifier_.reset();
     port_.Close();
 }

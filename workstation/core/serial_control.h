@@ -97,7 +97,8 @@ private:
     void OnDeviceError(const platform::Result& failure);
     void ReportLineErrors();
     void Raise(int event);
-    void EndHold();
+    void EndHold();   // listens again; the reply is still awaited
+    void DropHold();  // the reply is no longer awaited either
     platform::Result Reconfigure(const std::string& settings, int handshaking);
 
     platform::SerialPort port_;

@@ -268,6 +268,13 @@ void LoaderFixture::RunLoad(const LoaderOptions& options) {
     worker_->Run();
 }
 
+void LoaderFixture::RunLoadAfresh(const LoaderOptions& options) {
+    bridge_.ClearMessages();
+    view_.Reset();
+    sim_.ClearLog();
+    RunLoad(options);
+}
+
 std::vector<std::string> LoaderFixture::MessageTexts() const {
     std::vector<std::string> texts;
     for (const auto& m : bridge_.Messages()) texts.push_back(m.text);

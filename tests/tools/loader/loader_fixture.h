@@ -100,6 +100,9 @@ protected:
     LoaderOptions RemoteOptions(const std::filesystem::path& program) const;
     // Runs one whole load on this thread.
     void RunLoad(const LoaderOptions& options);
+    // RunLoad after forgetting the messages, the view's state and what the
+    // line heard in an earlier case.
+    void RunLoadAfresh(const LoaderOptions& options);
 
     std::vector<std::string> MessageTexts() const;
     // The object file's data as the controller's memory should hold it.

@@ -222,10 +222,7 @@ TEST_F(LoaderWorkerTest, EmptyLinesAndWhatFollowsTheEndRecordAreNoPartOfTheLoad)
         const fs::path records = scratch_ / "blank.ppr";
         std::ofstream(records, std::ios::binary) << c.bytes;
         WriteLinkFile(records);
-        bridge_.ClearMessages();
-        view_.Reset();
-        sim_.ClearLog();
-        RunLoad(FastOptions(records));
+        RunLoadAfresh(FastOptions(records));
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
         EXPECT_EQ(view_.finished, std::optional<bool>(true));
         EXPECT_EQ(worker_->RecordLines(),
@@ -284,10 +281,7 @@ TEST_F(LoaderWorkerTest, ObjectLinesTheModelCannotTurnIntoSoundRecordsAreRefused
         table_[0].IncPrograma = static_cast<std::uint8_t>(c.incPrograma);
         std::ofstream(object, std::ios::binary) << "TAVO-100 V1\r\n" << c.programLine << "\r\n";
         std::ofstream(ppr, std::ios::binary) << "S9030000FC\r\n";  // from an earlier load
-        bridge_.ClearMessages();
-        view_.Reset();
-        sim_.ClearLog();
-        RunLoad(FastOptions(object));
+        RunLoadAfresh(FastOptions(object));
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"CTSendDlg.MensError.OBJ_ERROR."});
         EXPECT_EQ(view_.finished, std::optional<bool>(false));
         EXPECT_FALSE(fs::exists(ppr));

@@ -69,6 +69,15 @@ protected:
         sim_.WithController(kRemote, [&](simulator::Controller& c) { f(c.Remote()); });
     }
 
+    // Dials, forgets what the line heard so far and loads the records into
+    // a controller whose program is running.
+    void LoadIntoRunningController(const fs::path& records) {
+        DialModem();
+        sim_.ClearLog();
+        Remote([](simulator::RemoteLoading& r) { r.SetState(simulator::kLoadRunning); });
+        Run(RemoteOptions(records));
+    }
+
     HookedBridge hooked_;
 };
 
@@ -98,10 +107,7 @@ TEST_F(RemoteLoadTest, WholeLoadStopsErasesSendsChecksAndWritesTheFlash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path records = RemoteRecordFile("whole.ppr", 12, c.extra);
-        DialModem();
-        sim_.ClearLog();
-        Remote([](simulator::RemoteLoading& r) { r.SetState(simulator::kLoadRunning); });
-        Run(RemoteOptions(records));
+        LoadIntoRunningController(records);
         EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
         EXPECT_EQ(view_.finished, std::optional<bool>(true));
         EXPECT_EQ(workstation_.GetTSend(), ResultOk);
@@ -269,10 +275,7 @@ TEST_F(RemoteLoadTest, EmptyLinesAndWhatFollowsTheEndRecordAreNoPartOfTheLoad) {
     const fs::path records = RemoteRecordFile("tail.ppr", 4, {""});
     std::ofstream(records, std::ios::binary | std::ios::app)
         << "\r\nend of program\r\nS1050000AABB96\r\n" << *protocol::FormatSRecord('2', 0x020000, 6, "0102") << "\r\n";
-    DialModem();
-    sim_.ClearLog();
-    Remote([](simulator::RemoteLoading& r) { r.SetState(simulator::kLoadRunning); });
-    Run(RemoteOptions(records));
+    LoadIntoRunningController(records);
     EXPECT_EQ(Messages(), std::vector<std::string>{"CTSendDlg.MensError.FINAL_OK."});
     EXPECT_EQ(view_.finished, std::optional<bool>(true));
     EXPECT_EQ(Commands(), Join({{"10", "1F", "9FFF", "1F", "1F", "1F", "9101"}, Repeat("A2", 4),

@@ -233,9 +233,6 @@ void CTCompDlg::OnPrintLog() {
     printer.setDocName(ToQt(PrintDocumentName()));
     const std::unique_ptr<QPrintDialog> dialog = platform::NewPrintDialog(printer, this);
     dialog->setObjectName("PrintLog");
-    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialog->exec() != QDialog::Accepted) return;
     PrintLogTo(printer);
 }

@@ -262,9 +262,6 @@ void EditPage::OnPrint() {
     printer.setDocName(platform::ToQt(PrintDocumentName(dialog_->Setup)));
     const std::unique_ptr<QPrintDialog> ask = platform::NewPrintDialog(printer, this);
     ask->setObjectName("PrintSetup");
-    ask->setOption(QAbstractPrintDialog::PrintSelection, false);
-    ask->setOption(QAbstractPrintDialog::PrintPageRange, false);
-    ask->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (ask->exec() != QDialog::Accepted) return;
     PrintTo(printer);
 }

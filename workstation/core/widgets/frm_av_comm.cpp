@@ -149,9 +149,7 @@ bool FrmAvComm::ApplyBoxes(bool asDefaults) {
     const platform::Result stored =
         asDefaults ? StoreRetryDefaults(store_, values) : StoreRetryValues(store_, values);
     if (!stored) {
-        const MessageLabels& labels = MessageLabels::Shared();
-        platform::ShowMessage(labels.Text("LblNoSeGuarda") + FileFailureText(stored, labels), {},
-                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        ShowFileFailure(MessageLabels::Shared().Text("LblNoSeGuarda"), stored, platform::MsgIcon::Exclamation);
     }
     return true;
 }

@@ -164,7 +164,7 @@ void FrmComm::ConnectEngine() {
     // always caught at the same point of the cycle.
     refresh_.setInterval(kLinkWindowRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, [this] {
-        if (pending_) CatchUp();
+        if (Pending()) CatchUp();
         else refresh_.stop();
     });
     connect(&engine_, &LinkEngine::TraceAdded, this, [this](Trace which, const std::string&) {
@@ -191,12 +191,16 @@ void FrmComm::ConnectEngine() {
 }
 
 void FrmComm::ShowLater() {
-    pending_ = true;
     if (!refresh_.isActive()) refresh_.start();
 }
 
+bool FrmComm::Pending() const {
+    const bool traced = std::any_of(changes_.begin(), changes_.end(),
+                                    [](const TraceChanges& c) { return c.added > 0 || c.cleared; });
+    return traced || !pendingLog_.empty() || speedChanged_;
+}
+
 void FrmComm::CatchUp() {
-    pending_ = false;
     for (Trace which : {Trace::LXivato, Trace::LCommOut, Trace::LEntraCommManual}) CatchUpTrace(which);
     if (!pendingLog_.empty()) {
         QTextCursor cursor(RTEventsPort->document());
@@ -233,8 +237,7 @@ void FrmComm::CatchUpTrace(Trace which) {
         // The list starts again from its first row: rows that match stay.
         int row = 0;
         for (; from != lines.end() && row < list->count(); ++from, ++row) {
-            const QString text = ToQt(*from);
-            platform::SetChangedText(list->item(row), text);
+            platform::SetChangedText(list->item(row), ToQt(*from));
         }
         if (row < list->count()) list->model()->removeRows(row, list->count() - row);
     }

@@ -67,6 +67,7 @@ private:
     bool HandleKey(QKeyEvent* event);
     std::string ChooseFileWithDialog();
     void ShowLater();
+    bool Pending() const;  // news the window has not shown yet
     void CatchUp();
     void CatchUpTrace(Trace which);
 
@@ -78,7 +79,6 @@ private:
     std::array<TraceChanges, 3> changes_;
     std::string pendingLog_;
     bool speedChanged_ = false;
-    bool pending_ = false;
     // The decimal mark of the cycle time, as the language file writes the
     // label's text ("0.0s" or "0,0s"); learnt when the time is first shown.
     QChar decimalMark_;

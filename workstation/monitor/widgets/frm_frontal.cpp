@@ -59,7 +59,7 @@ FrmFrontal::FrmFrontal(MonitorHost& host, const std::string& peripheral, const s
     std::string bytes;
     const platform::Result read = platform::ReadWholeFile(iniPath, bytes, platform::kSettingsFileLimit);
     if (!read) {
-        platform::ShowMessage(core::FileFailureText(read, core::MessageLabels::Shared()));
+        core::ShowFileFailure({}, read, platform::MsgIcon::None);
         return;
     }
     const FrontPanelLayout layout = ReadFrontPanelLayout(bytes, modelName, peripheral);

@@ -152,7 +152,7 @@ void FrmNovaForm::LoadModels() {
     std::string bytes;
     const platform::Result read = platform::ReadWholeFile(core::ProgramIniPath(), bytes, platform::kSettingsFileLimit);
     if (!read) {
-        platform::ShowMessage(core::FileFailureText(read, core::MessageLabels::Shared()));
+        core::ShowFileFailure({}, read, platform::MsgIcon::None);
         return;
     }
     bool inMaps = false;

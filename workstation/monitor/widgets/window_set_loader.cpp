@@ -13,12 +13,6 @@
 namespace tavo::monitor {
 namespace {
 
-// What the set file's failure was, after what it stopped (a save, a delete).
-void ShowFailure(const std::string& lead, const platform::Result& failure) {
-    platform::ShowMessage(lead + core::FileFailureText(failure, core::MessageLabels::Shared()), {},
-                          platform::MsgButtons::Ok, platform::MsgIcon::Critical);
-}
-
 }  // namespace
 
 bool LoadWindowSet(MonitorHost& host, const std::string& name, const std::string& peripheral,
@@ -71,7 +65,7 @@ bool GravaConfigForms(MonitorHost& host, std::string& name, const std::string& e
         ChangeSetFile(WindowSetFilePath(), true, SetFileEnd::ClosingEmptyLine,
                       [&](const std::vector<std::string>& file) { return WithSet(file, name, setLines, created); });
     if (!written) {
-        ShowFailure(host.MessageText("LblNoSeGuarda"), written);
+        core::ShowFileFailure(host.MessageText("LblNoSeGuarda"), written, platform::MsgIcon::Critical);
         return false;
     }
     if (created) host.SetWindowSetName(name);
@@ -82,7 +76,7 @@ bool DeleteWindowSet(const std::string& name) {
     const platform::Result result =
         ChangeSetFile(WindowSetFilePath(), false, SetFileEnd::KeptLines,
                       [&](const std::vector<std::string>& file) { return WithoutSet(file, name); });
-    if (!result) ShowFailure(core::MessageLabels::Shared().Text("LblNoSeElimina"), result);
+    if (!result) core::ShowFileFailure(core::MessageLabels::Shared().Text("LblNoSeElimina"), result, platform::MsgIcon::Critical);
     return result.ok;
 }
 

@@ -54,11 +54,8 @@ EditorDialogs QtEditorDialogs(QWidget* parent) {
         return font;
     };
     dialogs.printer = [parent](QPrinter& printer, bool& selectionOnly) {
-        const std::unique_ptr<QPrintDialog> dialog = platform::NewPrintDialog(printer, parent);
+        const std::unique_ptr<QPrintDialog> dialog = platform::NewPrintDialog(printer, parent, selectionOnly);
         dialog->setObjectName("Imprimir");
-        dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        dialog->setOption(QAbstractPrintDialog::PrintSelection, selectionOnly);
         if (selectionOnly) dialog->setPrintRange(QAbstractPrintDialog::Selection);
         if (dialog->exec() != QDialog::Accepted) return false;
         selectionOnly = dialog->printRange() == QAbstractPrintDialog::Selection;

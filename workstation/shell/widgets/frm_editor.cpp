@@ -19,7 +19,6 @@
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
-#include "workstation/core/failure_text.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/message_labels.h"
 #include "workstation/shell/editor_layout.h"
@@ -387,11 +386,6 @@ bool FrmEditor::AskToKeepChanges() {
     if (answer == platform::MsgAnswer::Cancel) return false;
     if (answer == platform::MsgAnswer::No) return true;
     return GravaPRG(false);
-}
-
-void FrmEditor::ShowFileFailure(const std::string& lead, const platform::Result& failure) {
-    platform::ShowMessage(lead + core::FileFailureText(failure, core::MessageLabels::Shared()), {},
-                          platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
 }
 
 void FrmEditor::ShowFailure(const platform::Result& failure, const std::string& prefix) {

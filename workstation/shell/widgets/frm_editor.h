@@ -147,9 +147,6 @@ private:
     // Save / Don't save / Cancel; false: the caller stops.
     bool AskToKeepChanges();
     void ShowFailure(const platform::Result& failure, const std::string& prefix = {});
-    // A program file that could not be read or written: `lead` says what
-    // stopped, the rest why, in the user's language, naming the file.
-    void ShowFileFailure(const std::string& lead, const platform::Result& failure);
     void ScanLabels();
     void LoadSub(const std::string& path);
     QPlainTextEdit* SearchedPane() const;

@@ -92,12 +92,12 @@ void FrmEditor::ObraUnPRGQuanJaSapElNom(const std::string& path) {
     rtprg_->show();
     // The copy comes first: a program that cannot be backed up is not opened.
     if (platform::Result backup = MakeBackup(path); !backup) {
-        ShowFileFailure(main_.MessageText("LblEAIAP"), backup);
+        core::ShowFileFailure(main_.MessageText("LblEAIAP"), backup, platform::MsgIcon::Exclamation);
         return;
     }
     std::string text;
     if (platform::Result read = ReadProgram(path, text); !read) {
-        ShowFileFailure(main_.MessageText("LblEAIAP"), read);
+        core::ShowFileFailure(main_.MessageText("LblEAIAP"), read, platform::MsgIcon::Exclamation);
         return;
     }
     rtprg_->setPlainText(ToQt(text));
@@ -150,7 +150,7 @@ bool FrmEditor::GravaPRG(bool guardarComo) {
     const std::string target = SaveTarget(pendingName_);
     if (generatedName_ && !ask) platform::EnsureFolder(FolderOf(target));
     if (platform::Result written = WriteProgram(target, FromQt(rtprg_->toPlainText())); !written) {
-        ShowFileFailure(main_.MessageText("LblNoSeGuarda"), written);
+        core::ShowFileFailure(main_.MessageText("LblNoSeGuarda"), written, platform::MsgIcon::Exclamation);
         return false;
     }
     currentPrgPath_ = target;
@@ -167,7 +167,7 @@ bool FrmEditor::GravaPRG(bool guardarComo) {
 
 void FrmEditor::ScanLabels() {
     const ScanReport report = LlegeixEtiquetesPRG(currentPrgPath_, main_.ProgramLabelTables());
-    if (!report.read) ShowFileFailure(main_.MessageText("LblEAIAP"), report.read);
+    if (!report.read) core::ShowFileFailure(main_.MessageText("LblEAIAP"), report.read, platform::MsgIcon::Exclamation);
     if (!report.outOfRange.empty()) {
         // The other declarations stand; the user learns which lines to mend.
         const std::string file = FileNameOf(currentPrgPath_);
@@ -184,7 +184,7 @@ void FrmEditor::ScanLabels() {
 void FrmEditor::LoadSub(const std::string& path) {
     std::string text;
     if (platform::Result read = ReadProgram(path, text); !read) {
-        ShowFileFailure(main_.MessageText("LblEAIAP"), read);
+        core::ShowFileFailure(main_.MessageText("LblEAIAP"), read, platform::MsgIcon::Exclamation);
         return;
     }
     subPath_ = path;
@@ -246,7 +246,6 @@ platform::Result FrmEditor::PrintTo(QPrinter& printer, bool selectionOnly) {
     QString text = selectionOnly && rtprg_->textCursor().hasSelection() ? rtprg_->textCursor().selectedText()
                                                                        : rtprg_->toPlainText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    printer.setDocName(platform::FileNameToQt(FileNameOf(currentPrgPath_)));
     QPainter painter;
     const std::string printed = FileNameOf(currentPrgPath_);
     if (!painter.begin(&printer)) return platform::Result::Fail("LblNoSeImprime", EIO, printed);

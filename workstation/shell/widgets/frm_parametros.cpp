@@ -167,8 +167,7 @@ void FrmParametros::BGuardar_Click() {
     files.toolsFolder = platform::JoinPath(context_.programFolder, "PC_TOOLS");
     const platform::Result saved = SaveFirstRunSettings(files, choice, ini.LanguageFile);
     if (!saved) {
-        const core::MessageLabels& labels = core::MessageLabels::Shared();
-        platform::ShowMessage(labels.Text("LblNoSeGuarda") + core::FileFailureText(saved, labels));
+        core::ShowFileFailure(core::MessageLabels::Shared().Text("LblNoSeGuarda"), saved, platform::MsgIcon::None);
         return;
     }
     ini.ProgramsPath = choice.programsDirectory;

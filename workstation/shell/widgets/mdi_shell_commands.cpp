@@ -60,9 +60,7 @@ void MDITAVOvisual::BIdioma_Click() {
     const std::string path = platform::JoinPath(ProgramFolder(), "TAVOvisualSpanish.LNG");
     const platform::Result written = AppendLanguageDump(path, LoadedWindows(*this, *mdi_));
     if (!written) {
-        platform::ShowMessage(MessageText("LblNoSeGrabaIdioma") +
-                                  core::FileFailureText(written, core::MessageLabels::Shared()),
-                              {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        core::ShowFileFailure(MessageText("LblNoSeGrabaIdioma"), written, platform::MsgIcon::Exclamation);
     }
 }
 

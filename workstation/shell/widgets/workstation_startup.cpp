@@ -60,9 +60,8 @@ WorkstationStartup::~WorkstationStartup() {
 void WorkstationStartup::RecordVersion() {
     const platform::Result recorded = core::RecordVersion(settings_, platform::ProgramFolder());
     if (!recorded) {
-        const core::MessageLabels& labels = core::MessageLabels::Shared();
-        platform::ShowMessage(labels.Text("LblNoSeGuarda") + core::FileFailureText(recorded, labels), {},
-                              platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        core::ShowFileFailure(core::MessageLabels::Shared().Text("LblNoSeGuarda"), recorded,
+                              platform::MsgIcon::Exclamation);
     }
 }
 
