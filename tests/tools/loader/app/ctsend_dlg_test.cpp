@@ -211,6 +211,7 @@ TEST_F(CTSendDlgTest, ModelValueOutOfRangeIsNamedWithItsModelAndNothingIsSent) {
         {"Modelo00", "Inicio", std::string(253, '7'), "TAVO-100 V1"},
         {"Modelo00", "LonPrograma", "1", "TAVO-100 V1"},
         {"Modelo01", "LonFichero", "1", "TAVO-200 V1"},
+        {"Modelo01", "IniNombre", "16777216", "TAVO-200 V1"},
     };
     SetMonitor(1);
     WriteLinkFile(scratch_ / "x.ppr");
