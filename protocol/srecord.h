@@ -15,6 +15,10 @@ namespace tavo::protocol {
 // count is one byte.
 inline constexpr std::size_t kLargestSRecordCount = 0xFF;
 
+// The highest address the loader's data records can carry: they are S1 or
+// S2, and an S2 address has six hex digits.
+inline constexpr std::uint32_t kLargestS2Address = 0xFFFFFF;
+
 // A whole record with its count and checksum. `addressDigits` is 4 (S0, S1,
 // S9), 6 (S2, S8) or 8 (S3, S7); `dataHex` is upper-case hex digits, an even
 // number of them. The count is taken from what is written, never given;

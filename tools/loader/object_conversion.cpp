@@ -7,8 +7,6 @@ namespace tavo::loader {
 
 namespace {
 
-constexpr std::uint32_t kLargestS2Address = 0xFFFFFF;
-
 bool HexDigitsOnly(std::string_view text) {
     for (char c : text) {
         if (protocol::HexDigitValue(c) < 0) return false;
@@ -37,7 +35,7 @@ std::string CharactersAsHex(std::string_view text) {
 // S1 up to FFFF, S2 above; nothing past what six digits or a one-byte count
 // can carry.
 std::optional<std::string> DataRecord(std::uint32_t address, std::string_view dataHex) {
-    if (address > kLargestS2Address) return std::nullopt;
+    if (address > protocol::kLargestS2Address) return std::nullopt;
     if (address > 0xFFFF) return protocol::FormatSRecord('2', address, 6, dataHex);
     return protocol::FormatSRecord('1', address, 4, dataHex);
 }

@@ -29,14 +29,23 @@ constexpr std::size_t kShortestAddressLine = 5;
 
 bool TooShort(std::uint8_t length, std::size_t shortest) { return length != 0 && length < shortest; }
 
-// The first setting of the entry that no record or object line could hold.
+bool BeyondRecords(std::uint32_t address) { return address > protocol::kLargestS2Address; }
+
+// The first setting of the entry, in the table's order, that no record or
+// object line could hold. A first address past what a record can carry
+// would fail every load of the model as if the program were at fault.
 const char* ValueOutOfRange(const TargetEntry& e) {
     if (e.Inicio.size() > kLongestStartText) return "Inicio";
     if (TooShort(e.LonPrograma, kShortestNumberedLine)) return "LonPrograma";
+    if (BeyondRecords(e.IniPrograma)) return "IniPrograma";
     if (e.IncPrograma > kLargestRecordStep) return "IncPrograma";
+    if (BeyondRecords(e.IniTextos)) return "IniTextos";
     if (e.IncTextos > kLargestRecordStep) return "IncTextos";
     if (TooShort(e.LonFichero, kShortestNumberedLine)) return "LonFichero";
+    if (BeyondRecords(e.IniFichero)) return "IniFichero";
+    if (BeyondRecords(e.IniCampo)) return "IniCampo";
     if (TooShort(e.LonComando, kShortestAddressLine)) return "LonComando*";
+    if (BeyondRecords(e.IniNombre)) return "IniNombre";
     return nullptr;
 }
 

@@ -55,7 +55,8 @@ inline constexpr char kModelValueErrorKey[] = "CTSendDlg.Inicicar.VALOR_MODELO."
 // hold (kModelValueErrorKey, with the text naming the model and the setting
 // in `detail`): a start text over 252 characters, a step over 251 bytes, a
 // program or data-file line too short for its two leading digits, an
-// address line too short for its "*" and four digits.
+// address line too short for its "*" and four digits, a first address past
+// what a record's six address digits can say.
 platform::Result LoadTargetTable(const platform::SettingsStore& store, LoaderSettings& settings,
                                  std::vector<TargetEntry>& table);
 

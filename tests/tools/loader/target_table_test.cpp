@@ -90,6 +90,13 @@ TEST_F(TargetTableTest, ValuesNoRecordOrLineCouldHoldAreRefusedByName) {
         {"LonPrograma", "2", "1"},
         {"LonFichero", "0", "1"},
         {"LonComando*", "5", "4"},
+        // A record's address has six hex digits at most (S2), on either load
+        // path; the address settings are read to 32 bits.
+        {"IniPrograma", "16777215", "16777216"},
+        {"IniTextos", "16777215", "16777216"},
+        {"IniFichero", "16777215", "16777216"},
+        {"IniCampo", "16777215", "16777216"},
+        {"IniNombre", "16777215", "16777216"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);

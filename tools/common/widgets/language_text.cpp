@@ -9,13 +9,4 @@ QString LanguageQText(std::string_view key) {
     return platform::ToQt(LookupText(key));
 }
 
-QString LanguagePrompt(std::string_view key, const char* fallback) {
-    const QString text = LanguageQText(key);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
-}
-
-QString LanguagePrompt(std::string_view key, const char* fallback, double low, double high) {
-    return LanguagePrompt(key, fallback).arg(low).arg(high);
-}
-
 }  // namespace tavo::tools

@@ -23,7 +23,6 @@ namespace tavo::loader {
 
 namespace {
 
-using tools::LanguagePrompt;
 using tools::LanguageQText;
 
 QLabel* Label(const char* key, const char* id, QWidget* parent) {
@@ -165,22 +164,17 @@ QWidget* CDConfig::RetriesPage() {
     callGrid->addWidget(Label("CDConfig.STATIC_SEG.", "1050", call), 0, 2);
     auto* defaults = new QPushButton(LanguageQText("CDConfig.BUTTON_DEF."), page);
     defaults->setObjectName("1041");
+    retryEdits_.emplace(retries_, replySeconds_, callSeconds_);
     connect(defaults, &QPushButton::clicked, this, [this] {
-        FillRetries(defaults_.LinkRetries, defaults_.ReplyTimeoutMs, defaults_.CallTimeoutMs);
+        retryEdits_->Show({defaults_.LinkRetries, defaults_.ReplyTimeoutMs, defaults_.CallTimeoutMs});
     });
-    FillRetries(values_.LoadRetries, values_.LoadReplyTimeoutMs, values_.LoadCallTimeoutMs);
+    retryEdits_->Show({values_.LoadRetries, values_.LoadReplyTimeoutMs, values_.LoadCallTimeoutMs});
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(link);
     layout->addWidget(call);
     layout->addWidget(defaults, 0, Qt::AlignLeft);
     layout->addStretch(1);
     return page;
-}
-
-void CDConfig::FillRetries(int retries, int replyMs, int callMs) {
-    retries_->setText(QString::number(retries));
-    replySeconds_->setText(QString::number(replyMs * 0.001, 'g', 6));
-    callSeconds_->setText(QString::number(callMs / 1000));
 }
 
 void CDConfig::OnModemToggled(bool on) {
@@ -207,41 +201,29 @@ void CDConfig::OnPeripheralLeft() {
     if (checking_) return;
     checking_ = true;
     platform::ShowMessage(tools::LookupText("CDConfig.Error.NumPerif."));
-    tabs_->setCurrentIndex(0);
-    peripheral_->setFocus();
-    peripheral_->selectAll();
+    FocusEntry(peripheral_, 0);
     checking_ = false;
 }
 
-bool CDConfig::ShowInvalid(QLineEdit* edit, int page, const QString& text) {
-    platform::ShowMessage(platform::FromQt(text), {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+void CDConfig::FocusEntry(QLineEdit* edit, int page) {
     tabs_->setCurrentIndex(page);
     edit->setFocus();
     edit->selectAll();
-    return false;
 }
 
 int CDConfig::InvalidPage() {
     if (!CheckPeripheral(peripheral_->text())) {
-        ShowInvalid(peripheral_, 0, LanguageQText("CDConfig.Error.NumPerif."));
+        platform::ShowMessage(tools::LookupText("CDConfig.Error.NumPerif."), {}, platform::MsgButtons::Ok,
+                              platform::MsgIcon::Exclamation);
+        FocusEntry(peripheral_, 0);
         return 0;
     }
-    bool ok = false;
-    const int retries = retries_->text().trimmed().toInt(&ok);
-    if (!ok || retries < 1 || retries > 10) {
-        ShowInvalid(retries_, 2, LanguagePrompt("CDConfig.Error.Entero.", "Introduzca un número entero entre %1 y %2.", 1, 10));
+    const auto checked = retryEdits_->Check("CDConfig");
+    if (auto* const* refused = std::get_if<QLineEdit*>(&checked)) {
+        FocusEntry(*refused, 2);
         return 2;
     }
-    const double reply = replySeconds_->text().trimmed().toDouble(&ok);
-    if (!ok || reply < 0.25 || reply > 10) {
-        ShowInvalid(replySeconds_, 2, LanguagePrompt("CDConfig.Error.Numero.", "Introduzca un número entre %1 y %2.", 0.25, 10));
-        return 2;
-    }
-    const int call = callSeconds_->text().trimmed().toInt(&ok);
-    if (!ok || call < 10 || call > 300) {
-        ShowInvalid(callSeconds_, 2, LanguagePrompt("CDConfig.Error.Entero.", "Introduzca un número entero entre %1 y %2.", 10, 300));
-        return 2;
-    }
+    retryValues_ = std::get<tools::RetryValues>(checked);
     return -1;
 }
 
@@ -272,9 +254,9 @@ void CDConfig::accept() {
         values_.UseModem ? std::string(tone_->isChecked() ? "ATDT" : "ATDP") + platform::FromQt(number_->text()) : "";
     values_.ModemInit = platform::FromQt(init_->text());
     values_.PinRequired = pin_->isChecked();
-    values_.LoadRetries = retries_->text().trimmed().toInt();
-    values_.LoadReplyTimeoutMs = static_cast<std::int32_t>(replySeconds_->text().trimmed().toDouble() * 1000 + 0.5);
-    values_.LoadCallTimeoutMs = callSeconds_->text().trimmed().toInt() * 1000;
+    values_.LoadRetries = static_cast<std::int32_t>(retryValues_.retries);
+    values_.LoadReplyTimeoutMs = static_cast<std::int32_t>(retryValues_.replyTimeoutMs);
+    values_.LoadCallTimeoutMs = static_cast<std::int32_t>(retryValues_.callTimeoutMs);
     QDialog::accept();
 }
 

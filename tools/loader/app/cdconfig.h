@@ -3,7 +3,9 @@
 // serial line and peripheral, the modem, the retries and time-outs. It
 // edits a copy of the settings and hands them back only after OK.
 #include <QDialog>
+#include <optional>
 
+#include "tools/common/widgets/retry_edits.h"
 #include "tools/loader/link_settings.h"
 #include "tools/loader/target_table.h"
 
@@ -39,10 +41,11 @@ private:
     void OnPeripheralLeft();
     void OnModemToggled(bool on);
     void OnTabChanged(int index);
-    void FillRetries(int retries, int replyMs, int callMs);
-    // The first page whose entries are not valid, after saying why; -1 when all are.
+    // The first page whose entries are not valid, after saying why; -1 when
+    // all are, with the retries page's values in retryValues_.
     int InvalidPage();
-    bool ShowInvalid(QLineEdit* edit, int page, const QString& text);
+    // Shows `page` with the whole of `edit` selected for retyping.
+    void FocusEntry(QLineEdit* edit, int page);
 
     LinkSettings values_;
     LoaderSettings defaults_;
@@ -66,6 +69,8 @@ private:
     QLineEdit* retries_;
     QLineEdit* replySeconds_;
     QLineEdit* callSeconds_;
+    std::optional<tools::RetryEdits> retryEdits_;
+    tools::RetryValues retryValues_;
 };
 
 }  // namespace tavo::loader

@@ -42,23 +42,6 @@ QLineEdit* Edit(QWidget* parent, int id) {
     return edit;
 }
 
-// The prompts of the entry checks, in the user's language.
-QString WholeNumberPrompt(bool isWholeNumber, int low, int high) {
-    return isWholeNumber ? tools::LanguagePrompt("Avanzado.Error.Entero.", "Introduzca un número entero entre %1 y %2.",
-                                                 low, high)
-                         : tools::LanguagePrompt("Avanzado.Error.NoEntero.", "Introduzca un número entero.");
-}
-
-QString NumberPrompt(bool isNumber, double low, double high) {
-    return isNumber ? tools::LanguagePrompt("Avanzado.Error.Numero.", "Introduzca un número entre %1 y %2.", low, high)
-                    : tools::LanguagePrompt("Avanzado.Error.NoNumero.", "Introduzca un número.");
-}
-
-void Refuse(QLineEdit* edit, const QString& prompt) {
-    platform::ShowMessage(platform::FromQt(prompt), {}, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
-    edit->setFocus();
-}
-
 }  // namespace
 
 LinkPage::LinkPage(CTSetupDlg* dialog) : SetupPage(dialog, 10, "Dlg10") {
@@ -278,19 +261,19 @@ Avanzado::Avanzado(const SetupSettings& s, QWidget* parent) : QDialog(parent) {
     rs->setObjectName("1045");
     auto* rsGrid = new QGridLayout(rs);
     rsGrid->addWidget(Caption(rs, "Avanzado.STATIC_REPE.", 1044), 0, 0);
-    retries_ = Edit(rs, 1051);
-    rsGrid->addWidget(retries_, 0, 1);
+    auto* retries = Edit(rs, 1051);
+    rsGrid->addWidget(retries, 0, 1);
     rsGrid->addWidget(Caption(rs, "Avanzado.STATIC_TIME.", 1046), 1, 0);
-    reply_ = Edit(rs, 1042);
-    rsGrid->addWidget(reply_, 1, 1);
+    auto* reply = Edit(rs, 1042);
+    rsGrid->addWidget(reply, 1, 1);
     rsGrid->addWidget(Caption(rs, "Avanzado.STATIC_SEG.", 1047), 1, 2);
     layout->addWidget(rs);
     auto* tel = new QGroupBox(tools::LanguageQText("Avanzado.STATIC_TEL."), this);
     tel->setObjectName("1048");
     auto* telGrid = new QGridLayout(tel);
     telGrid->addWidget(Caption(tel, "Avanzado.STATIC_TIME_TEL.", 1049), 0, 0);
-    call_ = Edit(tel, 1043);
-    telGrid->addWidget(call_, 0, 1);
+    auto* call = Edit(tel, 1043);
+    telGrid->addWidget(call, 0, 1);
     telGrid->addWidget(Caption(tel, "Avanzado.STATIC_SEG.", 1050), 0, 2);
     layout->addWidget(tel);
     auto* defaults = Button(this, "Avanzado.BUTTON_DEF.", 1041);
@@ -303,31 +286,29 @@ Avanzado::Avanzado(const SetupSettings& s, QWidget* parent) : QDialog(parent) {
     layout->addLayout(bottom);
     connect(buttons, &QDialogButtonBox::accepted, this, &Avanzado::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    edits_.emplace(retries, reply, call);
     connect(defaults, &QPushButton::clicked, this,
-            [this, s] { Show(s.DefRepeticiones, s.DefTimeoutRS, s.DefTimeoutLlamada); });
-    Show(s.Repeticiones, s.TimeoutRS, s.TimeoutLlamada);
-}
-
-void Avanzado::Show(std::uint32_t retries, std::uint32_t replyMs, std::uint32_t callMs) {
-    retries_->setText(QString::number(retries));
-    reply_->setText(QString::number(replyMs * 0.001, 'g', 6));
-    call_->setText(QString::number(callMs / 1000));
+            [this, s] { edits_->Show({s.DefRepeticiones, s.DefTimeoutRS, s.DefTimeoutLlamada}); });
+    edits_->Show({s.Repeticiones, s.TimeoutRS, s.TimeoutLlamada});
 }
 
 void Avanzado::accept() {
-    // Each entry is read the same way whatever the locale: a point is the
-    // decimal mark.
-    bool ok = false;
-    const int retries = retries_->text().trimmed().toInt(&ok);
-    if (!ok || retries < 1 || retries > 10) return Refuse(retries_, WholeNumberPrompt(ok, 1, 10));
-    const double reply = reply_->text().trimmed().toDouble(&ok);
-    if (!ok || reply < 0.25 || reply > 10) return Refuse(reply_, NumberPrompt(ok, 0.25, 10));
-    const int call = call_->text().trimmed().toInt(&ok);
-    if (!ok || call < 10 || call > 300) return Refuse(call_, WholeNumberPrompt(ok, 10, 300));
-    Repeticiones = static_cast<std::uint32_t>(retries);
-    TimeoutRS = static_cast<std::uint32_t>(reply * 1000 + 0.5);
-    TimeoutLlamada = static_cast<std::uint32_t>(call) * 1000;
+    const auto checked = edits_->Check("Avanzado");
+    if (auto* const* refused = std::get_if<QLineEdit*>(&checked)) {
+        (*refused)->setFocus();
+        return;
+    }
+    const auto& values = std::get<tools::RetryValues>(checked);
+    Repeticiones = static_cast<std::uint32_t>(values.retries);
+    TimeoutRS = static_cast<std::uint32_t>(values.replyTimeoutMs);
+    TimeoutLlamada = static_cast<std::uint32_t>(values.callTimeoutMs);
     QDialog::accept();
+}
+
+void Avanzado::reject() {
+    // The entries are read back however the dialog goes; only OK uses them.
+    edits_->Check("Avanzado");
+    QDialog::reject();
 }
 
 ErasePage::ErasePage(CTSetupDlg* dialog) : SetupPage(dialog, 11, "Dlg11") {

@@ -4,7 +4,9 @@
 // worker takes them at the next page switch.
 #include <QDialog>
 #include <array>
+#include <optional>
 
+#include "tools/common/widgets/retry_edits.h"
 #include "tools/setup/app/setup_pages.h"
 
 class QCheckBox;
@@ -65,12 +67,12 @@ public:
     std::uint32_t TimeoutRS = 0;
     std::uint32_t TimeoutLlamada = 0;
     void accept() override;
+    // Cancel, Escape and the close box: the values are not taken, but an
+    // entry left invalid still gets its prompt.
+    void reject() override;
 
 private:
-    void Show(std::uint32_t retries, std::uint32_t replyMs, std::uint32_t callMs);
-    QLineEdit* retries_;
-    QLineEdit* reply_;
-    QLineEdit* call_;
+    std::optional<tools::RetryEdits> edits_;
 };
 
 class ErasePage : public SetupPage {

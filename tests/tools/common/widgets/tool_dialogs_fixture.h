@@ -25,9 +25,7 @@ protected:
                 "CPIN.Edit.Error.->El PIN s\xF3lo puede contener cifras\r\n"
                 "ConexReset.Title.->Conexi\xF3n\r\n"
                 "ConexReset.STATIC_TXT.->Apague y encienda el controlador\r\n"
-                "ConexReset.STATIC_NUM.->Peticiones enviadas:\r\n"
-                "Avanzado.Error.Numero.->Introduzca un n\xFAmero entre %1 y %2.\r\n"
-                "Avanzado.Error.NoNumero.->Introduzca un n\xFAmero.\r\n";
+                "ConexReset.STATIC_NUM.->Peticiones enviadas:\r\n";
         file.close();
         ASSERT_TRUE(LoadLanguageFileFromPath(path_));
         previous_ = platform::SetMessageHandler([this](const platform::MessageRequest& request) {

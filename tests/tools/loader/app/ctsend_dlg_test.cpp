@@ -19,6 +19,7 @@
 
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "tests/tools/common/retry_entry_cases.h"
 #include "tests/tools/loader/loader_fixture.h"
 #include "tools/common/language_table.h"
 #include "tools/common/modem_steps.h"
@@ -32,6 +33,7 @@ namespace tavo::loader::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using tools::testing::ValueAfter;
 
 class CTSendDlgTest : public LoaderFixture {
 protected:
@@ -211,6 +213,7 @@ TEST_F(CTSendDlgTest, ModelValueOutOfRangeIsNamedWithItsModelAndNothingIsSent) {
         {"Modelo00", "Inicio", std::string(253, '7'), "TAVO-100 V1"},
         {"Modelo00", "LonPrograma", "1", "TAVO-100 V1"},
         {"Modelo01", "LonFichero", "1", "TAVO-200 V1"},
+        {"Modelo01", "IniNombre", "16777216", "TAVO-200 V1"},
     };
     SetMonitor(1);
     WriteLinkFile(scratch_ / "x.ppr");
@@ -280,6 +283,47 @@ TEST_F(CTSendDlgTest, LinkDialogChecksAndReturnsItsEntries) {
     EXPECT_EQ(dialog.Values().LoadReplyTimeoutMs, 300);
     EXPECT_EQ(dialog.Values().DialString, "ATDP1234");
     EXPECT_TRUE(dialog.Values().UseModem);
+}
+
+// The retries page at OK: text that is no number gets the prompt for a
+// number, a number out of range the range prompt, in the user's language,
+// and the dialog stays on that page; Cancel says nothing and hands nothing
+// back.
+TEST_F(CTSendDlgTest, RetriesPagePromptsForTheFirstRefusedEntry) {
+    for (const char* language : {"Tsend.lng", "Tsend_en.lng"}) {
+        ASSERT_TRUE(tools::LoadLanguageFileFromPath((SourceFolder() / "data/lang" / language).string()));
+        const bool spanish = language == std::string("Tsend.lng");
+        for (const auto& c : tools::testing::kRetryEntryCases) {
+            for (const bool ok : {true, false}) {
+                SCOPED_TRACE(std::string(language) + " " + c.edit + " '" + c.typed + (ok ? "' OK" : "' Cancel"));
+                LinkSettings link;
+                DefaultLinkSettings(link, settings_);
+                CDConfig dialog(link, settings_);
+                dialog.show();
+                dialog.findChild<QLineEdit*>(c.edit)->setText(c.typed);
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    shown_.clear();
+                }
+                dialog.findChild<QPushButton*>(ok ? "IDOK" : "IDCANCEL")->click();
+                const char* prompt = spanish ? c.spanish : c.english;
+                if (ok && prompt) {
+                    EXPECT_EQ(Shown(), std::vector<std::string>{prompt});
+                    EXPECT_TRUE(dialog.isVisible());
+                    EXPECT_EQ(dialog.findChild<QTabWidget*>("1040")->currentIndex(), 2);
+                    if (c.typed == std::string("abc"))
+                        dialog.grab().save(QString("/tmp/tsend_config_refused_%1_%2.png").arg(language, c.edit));
+                    continue;
+                }
+                EXPECT_TRUE(Shown().empty());
+                EXPECT_FALSE(dialog.isVisible());
+                const bool taken = ok && !prompt;
+                EXPECT_EQ(dialog.Values().LoadRetries, ValueAfter(c, "1051", taken, link.LoadRetries));
+                EXPECT_EQ(dialog.Values().LoadReplyTimeoutMs, ValueAfter(c, "1042", taken, link.LoadReplyTimeoutMs));
+                EXPECT_EQ(dialog.Values().LoadCallTimeoutMs, ValueAfter(c, "1043", taken, link.LoadCallTimeoutMs));
+            }
+        }
+    }
 }
 
 TEST_F(CTSendDlgTest, DefaultsButtonFillsTheEditsOnly) {

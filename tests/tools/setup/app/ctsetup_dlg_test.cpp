@@ -35,6 +35,7 @@
 #include "tests/support/event_loop_wait.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/print_to_file.h"
+#include "tests/tools/common/retry_entry_cases.h"
 #include "tools/common/language_table.h"
 #include "tools/setup/app/edit_page.h"
 #include "tools/setup/app/link_page.h"
@@ -48,6 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::SharedStateLibrary;
 using testing_support::RunEventsFor;
+using tools::testing::ValueAfter;
 using testing_support::WaitUntil;
 
 constexpr int kPeripheral = 5;
@@ -357,52 +359,72 @@ TEST_F(CTSetupDlgTest, EnterAndEscapeInsideAPageKeepTheToolOpenAndWhatWasTyped) 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-// The advanced settings' prompts are the user's language, in the
-// message layer's Windows-1252.
-TEST_F(CTSetupDlgTest, AdvancedSettingsPromptInTheUsersLanguage) {
-    struct Case {
-        const char* box;
-        const char* typed;
-        const char* spanish;
-        const char* english;
-    };
-    const Case cases[] = {
-        {"1051", "0", "Introduzca un n\xFAmero entero entre 1 y 10.", "Enter a whole number from 1 to 10."},
-        {"1051", "2.5", "Introduzca un n\xFAmero entero.", "Enter a whole number."},
-        {"1042", "20", "Introduzca un n\xFAmero entre 0.25 y 10.", "Enter a number from 0.25 to 10."},
-        {"1042", "0.2", "Introduzca un n\xFAmero entre 0.25 y 10.", "Enter a number from 0.25 to 10."},
-        {"1042", "pronto", "Introduzca un n\xFAmero.", "Enter a number."},
-        {"1043", "301", "Introduzca un n\xFAmero entero entre 10 y 300.", "Enter a whole number from 10 to 300."},
-    };
+// The advanced settings check their entries at OK, and again however the
+// dialog is left without OK (Cancel, Escape, its close box): the first
+// refused entry's prompt, once, in the user's language (the message layer's
+// Windows-1252). Only OK hands the values over.
+TEST_F(CTSetupDlgTest, AdvancedSettingsPromptOnceHoweverTheDialogEnds) {
+    enum class Ending { Ok, Cancel, Escape, CloseBox };
+    const Ending endings[] = {Ending::Ok, Ending::Cancel, Ending::Escape, Ending::CloseBox};
     for (const char* language : {"Tset.lng", "Tset_en.lng"}) {
         const bool spanish = language == std::string("Tset.lng");
         Language(language);
         Open(0);
         dialog_->SelectPage(10);
         auto* page = static_cast<LinkPage*>(dialog_->Page(10));
-        const SetupSettings before = dialog_->Settings;
-        for (const Case& c : cases) {
-            shown_.clear();
-            bool stayed = false;
-            QTimer::singleShot(50, [&] {
-                auto* advanced = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(advanced, nullptr);
-                advanced->findChild<QLineEdit*>(c.box)->setText(c.typed);
-                advanced->findChild<QPushButton*>("IDOK")->click();
-                stayed = advanced->isVisible();
-                if (c.box == std::string("1042") && c.typed == std::string("20"))
-                    advanced->grab().save(QString("/tmp/tset_avanzado_%1.png").arg(language));
-                advanced->reject();
-            });
-            page->Advanced();
-            EXPECT_TRUE(stayed) << language << " " << c.typed;
-            EXPECT_EQ(shown_, std::vector<std::string>{spanish ? c.spanish : c.english}) << language << " " << c.typed;
+        for (const auto& c : tools::testing::kRetryEntryCases) {
+            for (const Ending ending : endings) {
+                SCOPED_TRACE(std::string(language) + " " + c.edit + " '" + c.typed + "' ending " +
+                             std::to_string(static_cast<int>(ending)));
+                dialog_->Settings.Repeticiones = 3;
+                dialog_->Settings.TimeoutRS = 1000;
+                dialog_->Settings.TimeoutLlamada = 60000;
+                dialog_->LinkSettingsChanged = false;
+                shown_.clear();
+                std::vector<std::string> atOk;
+                bool stayedAtOk = false;
+                QTimer::singleShot(0, [&] {
+                    auto* advanced = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    ASSERT_NE(advanced, nullptr);
+                    auto* box = advanced->findChild<QLineEdit*>(c.edit);
+                    const QString shown = box->text();
+                    box->setText(c.typed);
+                    switch (ending) {
+                        case Ending::Ok:
+                            advanced->findChild<QPushButton*>("IDOK")->click();
+                            if (!advanced->isVisible()) return;
+                            // Refused: the user puts the entry back and cancels.
+                            stayedAtOk = true;
+                            atOk = shown_;
+                            if (c.typed == std::string("abc"))
+                                advanced->grab().save(QString("/tmp/tset_avanzado_refused_%1_%2.png").arg(language, c.edit));
+                            box->setText(shown);
+                            advanced->findChild<QPushButton*>("IDCANCEL")->click();
+                            break;
+                        case Ending::Cancel: advanced->findChild<QPushButton*>("IDCANCEL")->click(); break;
+                        case Ending::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+                        case Ending::CloseBox: advanced->close(); break;
+                    }
+                });
+                page->Advanced();
+                const char* prompt = spanish ? c.spanish : c.english;
+                const std::vector<std::string> once = prompt ? std::vector<std::string>{prompt}
+                                                             : std::vector<std::string>{};
+                EXPECT_EQ(shown_, once);
+                EXPECT_EQ(stayedAtOk, ending == Ending::Ok && prompt != nullptr);
+                if (stayedAtOk) {
+                    EXPECT_EQ(atOk, once);
+                }
+                const bool taken = ending == Ending::Ok && !prompt;
+                EXPECT_EQ(dialog_->LinkSettingsChanged, taken);
+                EXPECT_EQ(dialog_->Settings.Repeticiones, ValueAfter(c, "1051", taken, 3));
+                EXPECT_EQ(dialog_->Settings.TimeoutRS, ValueAfter(c, "1042", taken, 1000));
+                EXPECT_EQ(dialog_->Settings.TimeoutLlamada, ValueAfter(c, "1043", taken, 60000));
+            }
         }
-        EXPECT_EQ(dialog_->Settings.Repeticiones, before.Repeticiones);
-        EXPECT_EQ(dialog_->Settings.TimeoutRS, before.TimeoutRS);
-        EXPECT_EQ(dialog_->Settings.TimeoutLlamada, before.TimeoutLlamada);
         // The prompt as the message layer's box shows it.
-        QMessageBox box(QMessageBox::Warning, "TSET", platform::ToQt(spanish ? cases[2].spanish : cases[2].english));
+        const auto& shown = tools::testing::kRetryEntryCases[8];
+        QMessageBox box(QMessageBox::Warning, "TSET", platform::ToQt(spanish ? shown.spanish : shown.english));
         box.grab().save(QString("/tmp/tset_avanzado_prompt_%1.png").arg(language));
     }
 }
