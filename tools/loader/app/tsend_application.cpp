@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/folders.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
 #include "platform/widgets/qt_message_boxes.h"
@@ -43,7 +44,10 @@ int RunTsend(int argc, char** argv) {
     platform::InstallQtMessageBoxes();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
-    platform::SettingsStore settings(platform::ProgramName("TSEND"));
+    const std::string program = platform::ProgramName("TSEND");
+    platform::SettingsStore settings(program);
+    // COM numbers name the devices set in this program's own settings.
+    platform::SetSettingsProgram(program);
     // A table that cannot be installed shows as the installation error.
     InstallTargetTable(settings, platform::JoinPath(platform::ProgramFolder(), "TsendModelos.ini"));
     const std::string languageFile = settings.GetString("Settings", "FicheroIdioma", "Tsend.lng");

@@ -4,6 +4,7 @@
 
 #include "platform/file_name_text.h"
 #include "platform/folders.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
 #include "platform/widgets/qt_message_boxes.h"
@@ -32,6 +33,8 @@ int RunTset(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     platform::SettingsStore settings(program);
+    // COM numbers name the devices set in this program's own settings.
+    platform::SetSettingsProgram(program);
     // The settings name the file in their own code page.
     const std::string languageFile =
         platform::FileSystemName(settings.GetString("Settings", "FicheroIdioma", "Tset.lng"));
