@@ -9,6 +9,7 @@
 #include "platform/widgets/qt_message_boxes.h"
 #include "platform/widgets/qt_translations.h"
 #include "tools/common/language_table.h"
+#include "tools/common/tool_exit.h"
 #include "tools/loader/app/ctsend_dlg.h"
 #include "tools/loader/target_table.h"
 
@@ -51,8 +52,9 @@ int RunTsend(int argc, char** argv) {
     // A table that cannot be installed shows as the installation error.
     InstallTargetTable(settings, platform::JoinPath(platform::ProgramFolder(), "TsendModelos.ini"));
     const std::string languageFile = settings.GetString("Settings", "FicheroIdioma", "Tsend.lng");
-    if (!tools::LoadLanguageFile(languageFile)) return 0;
+    if (!tools::LoadLanguageFile(languageFile)) return tools::kExitFailed;
     platform::InstallQtTranslations(languageFile);
+    tools::ToolJob job = tools::ToolJob::Failed;
     {
         const LoaderCommandLine line = ParseLoaderCommandLine(arguments);
         platform::SharedStateLibrary library;
@@ -61,9 +63,10 @@ int RunTsend(int argc, char** argv) {
         options.storedLink = line.storedLinkOption;
         CTSendDlg dialog(settings, library, std::move(options));
         dialog.exec();
+        job = dialog.Job();
     }
     tools::FreeLanguageFile();
-    return 0;
+    return tools::ToolExitStatus(job);
 }
 
 }  // namespace tavo::loader

@@ -10,6 +10,7 @@
 #include "platform/widgets/qt_message_boxes.h"
 #include "platform/widgets/qt_translations.h"
 #include "tools/common/language_table.h"
+#include "tools/common/tool_exit.h"
 #include "tools/setup/app/ctsetup_dlg.h"
 
 namespace tavo::setup {
@@ -38,15 +39,17 @@ int RunTset(int argc, char** argv) {
     // The settings name the file in their own code page.
     const std::string languageFile =
         platform::FileSystemName(settings.GetString("Settings", "FicheroIdioma", "Tset.lng"));
-    if (!tools::LoadLanguageFile(languageFile)) return 0;
+    if (!tools::LoadLanguageFile(languageFile)) return tools::kExitFailed;
     platform::InstallQtTranslations(languageFile);
+    tools::ToolJob job = tools::ToolJob::Failed;
     {
         platform::SharedStateLibrary library;
         CTSetupDlg dialog(settings, library, SetupFileArgument(arguments), program);
         dialog.exec();
+        job = dialog.Job();
     }
     tools::FreeLanguageFile();
-    return 0;
+    return tools::ToolExitStatus(job);
 }
 
 }  // namespace tavo::setup
