@@ -110,6 +110,18 @@ struct FoundLineSettings {
     std::uint32_t speed = 0;  // the rate itself: it may have no B-constant
 };
 
+SerialOpenFailure OpenFailureOf(const Result& failure) {
+    // Open and OpenDevice sort the system's many reasons into these numbers.
+    switch (failure.errorNumber) {
+        case ENOENT: return SerialOpenFailure::NoDevice;
+        case EACCES: return SerialOpenFailure::NoPermission;
+        case EBUSY: return SerialOpenFailure::InUse;
+        case ENOTTY: return SerialOpenFailure::NotSerial;
+        case EINVAL: return SerialOpenFailure::SettingsRefused;
+        default: return SerialOpenFailure::Other;
+    }
+}
+
 SerialPort::SerialPort() = default;
 
 SerialPort::~SerialPort() { Close(); }

@@ -40,6 +40,26 @@ std::string SettingsProgram();
 std::string SerialPortName(int comNumber);
 std::string SerialPortName(int comNumber, const std::string& program);
 
+// Where COM n's device came from, so that a port that does not open can be
+// told with what to change.
+enum class SerialPortOrigin { Settings, Environment, Default, InvalidNumber };
+
+struct SerialPortAssignment {
+    std::string path;  // empty for a number outside 1-99
+    SerialPortOrigin origin = SerialPortOrigin::InvalidNumber;
+    // The settings file whose "Ports" section is read; empty when the
+    // running program has not named itself (SetSettingsProgram).
+    std::string settingsFile;
+    std::string variable;  // TAVO_COMn
+};
+SerialPortAssignment AssignedSerialPort(int comNumber);
+SerialPortAssignment AssignedSerialPort(int comNumber, const std::string& program);
+
+// Why a device did not open (a failure of Open, OpenCom or OpenDevice), as
+// a code that each program words in its user's language.
+enum class SerialOpenFailure { NoDevice, NoPermission, InUse, NotSerial, SettingsRefused, Other };
+SerialOpenFailure OpenFailureOf(const Result& failure);
+
 // Counts of line errors the driver has seen since the port was opened (not
 // available on a pseudo-terminal, where they stay 0).
 struct SerialLineErrors {

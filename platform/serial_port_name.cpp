@@ -29,16 +29,34 @@ std::string SettingsProgram() {
     return ProgramName();
 }
 
-std::string SerialPortName(int comNumber, const std::string& program) {
-    if (comNumber < 1 || comNumber > 99) return {};
+SerialPortAssignment AssignedSerialPort(int comNumber, const std::string& program) {
+    SerialPortAssignment assigned;
+    if (comNumber < 1 || comNumber > 99) return assigned;
     const std::string key = "COM" + std::to_string(comNumber);
+    assigned.variable = "TAVO_" + key;
     if (!program.empty()) {
         const SettingsStore store(program);
-        const std::string path = store.GetString("Ports", key);
-        if (!path.empty()) return path;
+        assigned.settingsFile = store.Path();
+        assigned.path = store.GetString("Ports", key);
+        if (!assigned.path.empty()) {
+            assigned.origin = SerialPortOrigin::Settings;
+            return assigned;
+        }
     }
-    if (const char* env = std::getenv(("TAVO_" + key).c_str()); env != nullptr && *env != '\0') return env;
-    return "/dev/ttyS" + std::to_string(comNumber - 1);
+    if (const char* env = std::getenv(assigned.variable.c_str()); env != nullptr && *env != '\0') {
+        assigned.path = env;
+        assigned.origin = SerialPortOrigin::Environment;
+        return assigned;
+    }
+    assigned.path = "/dev/ttyS" + std::to_string(comNumber - 1);
+    assigned.origin = SerialPortOrigin::Default;
+    return assigned;
+}
+
+SerialPortAssignment AssignedSerialPort(int comNumber) { return AssignedSerialPort(comNumber, SettingsProgram()); }
+
+std::string SerialPortName(int comNumber, const std::string& program) {
+    return AssignedSerialPort(comNumber, program).path;
 }
 
 std::string SerialPortName(int comNumber) { return SerialPortName(comNumber, SettingsProgram()); }

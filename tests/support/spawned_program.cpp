@@ -1,6 +1,10 @@
 #include "tests/support/spawned_program.h"
 
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
 
 extern char** environ;
 
@@ -37,6 +41,42 @@ pid_t SpawnWithEnvironment(const std::vector<std::string>& args, const std::map<
     if (posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawnattr_destroy(&attributes);
     return pid;
+}
+
+SpawnedProgram::SpawnedProgram(const std::string& executable, const std::vector<std::string>& arguments,
+                               const std::map<std::string, std::string>& overrides) {
+    std::vector<std::string> args{executable};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    pid_ = SpawnWithEnvironment(args, overrides);
+}
+
+SpawnedProgram::~SpawnedProgram() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool SpawnedProgram::Running() {
+    if (pid_ <= 0) return false;
+    if (::waitpid(pid_, &status_, WNOHANG) != pid_) return true;
+    pid_ = -1;
+    ended_ = true;
+    return false;
+}
+
+bool SpawnedProgram::WaitForEnd(std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (Running()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::optional<int> SpawnedProgram::ExitCode() const {
+    if (!ended_ || !WIFEXITED(status_)) return std::nullopt;
+    return WEXITSTATUS(status_);
 }
 
 }  // namespace tavo::testing_support

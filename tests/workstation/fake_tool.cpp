@@ -2,7 +2,8 @@
 // plays TCOMP, TSEND or TSET by the name it was started under (the last
 // word after "_": FAKE_TCOMP, FAKE_TSEND, FAKE_TSET) and does what the
 // variable TAVO_FAKE_<that word> says:
-//   ok / failed    store ResultOk / ResultFailed in its word and end
+//   ok / failed    store ResultOk / ResultFailed in its word and end, with
+//                  the exit status a real tool gives for each (0 / 1)
 //   slow-ok        the same after half a second
 //   silent         end without storing anything
 //   crash          abort
@@ -63,5 +64,5 @@ int main(int argc, char** argv) {
     if (what == "linger") std::this_thread::sleep_for(std::chrono::milliseconds(300));
     store(what == "failed" ? ResultFailed : ResultOk);
     if (what == "linger") std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    return 0;
+    return what == "failed" ? 1 : 0;
 }

@@ -300,6 +300,7 @@ TEST_F(ToolLaunchTest, CompileAndSendTellsEachOutcomeByTheToolsWords) {
         std::string message;
     } cases[] = {
         {"ok", "ok", ""},
+        // Reported in the word and then ended with exit status 1: the word decides.
         {"failed", nullptr, ecp},
         {"crash", nullptr, ecp},
         {"silent", nullptr, ecp},
@@ -435,19 +436,24 @@ TEST_F(ToolLaunchTest, AToolThatCannotStartIsReportedAndLeavesTheWorkstationFree
     EXPECT_TRUE(Main().close()) << "nothing keeps the workstation open";
 }
 
-TEST_F(ToolLaunchTest, AToolThatCrashesEndsTheWait) {
+// A crash, and a failure reported with the tool's exit status 1: the menu
+// launches end as after a success, without a message.
+TEST_F(ToolLaunchTest, AToolThatCrashesOrFailsEndsTheWaitWithoutAMessage) {
     StartWorkstation("FAKE_TCOMP", "FAKE_TSEND", "FAKE_TSET");
-    for (const char* item : {"M_TCOMP", "M_TSEND", "MTSetUp"}) {
-        SCOPED_TRACE(item);
-        for (const char* name : {"TAVO_FAKE_TCOMP", "TAVO_FAKE_TSEND", "TAVO_FAKE_TSET"}) setenv(name, "crash", 1);
-        Main().Trigger(item);
-        EXPECT_TRUE(messages_.empty());
-        EXPECT_FALSE(startup_->Flags().ToolRunning);
-        EXPECT_FALSE(Engine().WaitLoopActive());
-        EXPECT_EQ(observer_.GetTavoVisual(), 0);
-        EXPECT_TRUE(PortOpen());
+    for (const char* behaviour : {"crash", "failed"}) {
+        for (const char* item : {"M_TCOMP", "M_TSEND", "MTSetUp"}) {
+            SCOPED_TRACE(std::string(behaviour) + " " + item);
+            for (const char* name : {"TAVO_FAKE_TCOMP", "TAVO_FAKE_TSEND", "TAVO_FAKE_TSET"}) setenv(name, behaviour, 1);
+            Main().Trigger(item);
+            EXPECT_TRUE(messages_.empty());
+            EXPECT_FALSE(startup_->Flags().ToolRunning);
+            EXPECT_FALSE(Engine().WaitLoopActive());
+            EXPECT_EQ(observer_.GetTavoVisual(), 0);
+            EXPECT_TRUE(PortOpen());
+        }
     }
-    EXPECT_EQ(FakeLog().size(), 3u);
+    EXPECT_EQ(FakeLog().size(), 6u);
+    EXPECT_EQ(FakeLog(" stored=").size(), 3u) << "the failed runs reported";
     EXPECT_TRUE(PollingResumes());
 }
 

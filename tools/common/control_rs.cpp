@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "tools/common/language_table.h"
+#include "tools/common/port_failure_text.h"
 
 namespace tavo::tools {
 
@@ -13,7 +14,6 @@ constexpr std::size_t kReadChunk = 256;
 // the cancel flag and the deadline are looked at several times a second.
 constexpr int kTimedReadSliceMs = 100;
 
-constexpr char kNoPort[] = "ControlRS.NoPort.";
 constexpr char kNoConfig[] = "ControlRS.NoConfig.";
 constexpr char kNoDisp[] = "ControlRS.MensError.NO_DISP.";
 constexpr char kWait[] = "ControlRS.MensError.WAIT.";
@@ -47,14 +47,11 @@ bool ControlRS::LinkOpen(std::uint8_t portIndex, std::uint32_t baud, std::uint8_
                          std::uint8_t stopBits, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs) {
     if (port_.IsOpen()) port_.Close();
     linkIsOpen_ = false;
-    const std::string path = platform::SerialPortName(portIndex + 1);
-    const platform::Result opened = port_.OpenDevice(path);
+    const int comNumber = portIndex + 1;
+    const platform::SerialPortAssignment assigned = platform::AssignedSerialPort(comNumber);
+    const platform::Result opened = port_.OpenDevice(assigned.path);
     if (!opened) {
-        std::string text = LookupText(kNoPort);
-        // The platform's reason names the device and, where it applies, the
-        // dialout group: what a technician needs to put it right.
-        if (!opened.key.empty()) text += (text.empty() ? "" : "\n") + opened.key;
-        ReportAlways(text);
+        ReportAlways(PortFailureText(comNumber, assigned, opened));
         return false;
     }
     port_.Purge(true, true);

@@ -44,8 +44,11 @@ public:
     // Non-zero: failures of an exchange are reported in message boxes.
     int ShowErrors = 1;
 
-    // Opens COM(portIndex + 1). A negative inter-character time-out asks for
-    // the one derived from the baud rate.
+    // Opens COM(portIndex + 1), the device the running program's settings or
+    // the environment name for it (platform::SetSettingsProgram). A port that
+    // does not open is always told, with why and where the device is set. A
+    // negative inter-character time-out asks for the one derived from the
+    // baud rate.
     bool LinkOpen(std::uint8_t portIndex, std::uint32_t baud, std::uint8_t parity, std::uint8_t byteSize,
                   std::uint8_t stopBits, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs);
     // New line settings and time-outs on the open port; a refusal keeps the

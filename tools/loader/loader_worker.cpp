@@ -150,6 +150,7 @@ void LoaderWorker::ChooseProgramFile() {
         programPath_ = *chosen;
         programChosen_ = true;
     }
+    hadProgram_ = true;
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(programPath_, error);
     if (!error && std::filesystem::exists(full, error)) programPath_ = full.string();

@@ -82,6 +82,8 @@ public:
     bool Running() const { return running_.load(); }
     bool CancelRequested() const { return cancel_.load(); }
     bool Succeeded() const { return loadSucceeded_; }
+    // A program file was given or chosen in this run: there was a load to do.
+    bool HadProgram() const { return hadProgram_; }
     // The power-cycle window's Cancel clears it.
     std::atomic<bool>& ResetModeFlag() { return resetMode_; }
 
@@ -168,6 +170,7 @@ private:
     bool headerFound_ = false;
     int selectedModel_ = -1;
     bool loadSucceeded_ = false;
+    bool hadProgram_ = false;
     bool redialWanted_ = false;
 
     std::size_t recordIndex_ = 0;

@@ -37,15 +37,17 @@ Result ControlError(int number, const std::string& label, const std::string& det
     return Result::Fail(label, number, detail);
 }
 
-// The label that says why a device did not open, by the system's reason.
-const char* OpenFailureLabel(int err) {
-    switch (err) {
-        case ENOENT: return "LblPuertoNoExiste";
-        case EACCES: return "LblPuertoSinPermiso";
-        case ENOTTY: return "LblPuertoNoSerie";
-        case EINVAL: return "LblPuertoParametros";
-        default: return "LblPuertoNoAbre";
+// The label that says why a device did not open, by the platform's reason.
+const char* OpenFailureLabel(platform::SerialOpenFailure reason) {
+    switch (reason) {
+        case platform::SerialOpenFailure::NoDevice: return "LblPuertoNoExiste";
+        case platform::SerialOpenFailure::NoPermission: return "LblPuertoSinPermiso";
+        case platform::SerialOpenFailure::InUse: return "LblPuertoOcupado";
+        case platform::SerialOpenFailure::NotSerial: return "LblPuertoNoSerie";
+        case platform::SerialOpenFailure::SettingsRefused: return "LblPuertoParametros";
+        case platform::SerialOpenFailure::Other: break;
     }
+    return "LblPuertoNoAbre";
 }
 
 }  // namespace
@@ -139,9 +141,10 @@ Result SerialControl::SetPortOpen(bool open) {
     if (!ParseSerialSettings(settings_, handshaking_, parsed))
         return ControlError(kErrInvalidSettings, "LblParametrosNoValidos", settings_);
     if (Result r = port_.OpenCom(commPort_, parsed); !r) {
+        const platform::SerialOpenFailure reason = platform::OpenFailureOf(r);
         // Another program holding the port is what the workstation knows as "port already open".
-        if (r.errorNumber == EBUSY) return ControlError(kErrPortAlreadyOpen, "LblPuertoOcupado", DevicePath());
-        return ControlError(kErrPortOpenFailed, OpenFailureLabel(r.errorNumber), DevicePath());
+        const int number = reason == platform::SerialOpenFailure::InUse ? kErrPortAlreadyOpen : kErrPortOpenFailed;
+        return ControlError(number, OpenFailureLabel(reason), DevicePath());
     }
     received_.clear();
     lostDevice_.clear();

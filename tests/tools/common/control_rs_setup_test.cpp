@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "platform/folders.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_speed.h"
+#include "platform/settings_store.h"
 #include "tools/common/control_rs.h"
 #include "tests/tools/common/link_messages.h"
 #include "tools/common/scripted_gui_bridge.h"
@@ -250,6 +253,65 @@ TEST_F(ControlRSSetupTest, RefusedFramingSendsNothingAndSaysNothing) {
     EXPECT_EQ(pty.Drain(50), "");
     EXPECT_TRUE(bridge_.Messages().empty());
     link.LinkClose();
+}
+
+
+// A port that does not open is told in the tool's own language, from its
+// shipped language file: why, naming the device, and where the COM number
+// was pointed at it, so the technician knows what to change.
+TEST(ControlRSPortMessageTest, APortThatDoesNotOpenIsToldInTheToolsLanguageWithWhereItIsSet) {
+    const std::string config = "/tmp/tavo_port_message_" + std::to_string(::getpid());
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::string missing = config + "/ttyUSB7";
+    QuietPty held;
+    platform::SerialPort holder;
+    ASSERT_TRUE(holder.OpenDevice(held.Path()));
+    struct Case {
+        const char* languageFile;
+        const char* program;
+        std::uint8_t portIndex;
+        std::string environment;  // TAVO_COM41; empty: unset
+        std::string settings;     // [Ports] COM41 of the program's settings; empty: none
+        std::string expected;
+    } cases[] = {
+        {"Tsend.lng", "TSEND", kPortIndex, missing, "",
+         "No se puede abrir el puerto.\nNo existe el puerto serie " + missing +
+             ".\nCOM41 est\xE1 asignado a ese dispositivo por la variable de entorno TAVO_COM41."},
+        // The settings file wins over the environment.
+        {"Tset_en.lng", "TSET", kPortIndex, held.Path(), "/dev/null",
+         "The port cannot be opened.\n/dev/null is not a serial port.\nCOM41 is set to that device in the section "
+         "[Ports] of " + config + "/QUENZA/TSET.ini."},
+        {"Tset.lng", "TSET", kPortIndex, held.Path(), "",
+         "No se puede abrir el puerto.\nEl puerto " + held.Path() +
+             " est\xE1 ocupado por otra aplicaci\xF3n.\nCOM41 est\xE1 asignado a ese dispositivo por la variable de "
+             "entorno TAVO_COM41."},
+        {"Tsend_en.lng", "TSEND", kPortIndex, "", "",
+         "The port cannot be opened.\nNo such serial port: /dev/ttyS40.\nCOM41 uses that device by default; set "
+         "another in the section [Ports] of " + config + "/QUENZA/TSEND.ini (COM41=...) or with the environment "
+         "variable TAVO_COM41."},
+        {"Tsend.lng", "TSEND", 150, "", "",
+         "No se puede abrir el puerto.\nCOM151 no es un puerto v\xE1lido: los puertos van de COM1 a COM99."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.languageFile) + " " + c.expected);
+        std::filesystem::remove_all(config);
+        ASSERT_TRUE(LoadLanguageFileFromPath(platform::JoinPath(platform::ProgramFolder(), c.languageFile)));
+        platform::SetSettingsProgram(c.program);
+        if (c.environment.empty()) ::unsetenv("TAVO_COM41");
+        else ::setenv("TAVO_COM41", c.environment.c_str(), 1);
+        if (!c.settings.empty()) {
+            ASSERT_TRUE(platform::SettingsStore(c.program).SetString("Ports", "COM41", c.settings));
+        }
+        ScriptedGuiBridge bridge;
+        ControlRS link(&bridge);
+        EXPECT_FALSE(link.LinkOpen(c.portIndex, 9600, 0, 8, 0, 300, -1));
+        ASSERT_EQ(bridge.Messages().size(), 1u);
+        EXPECT_EQ(bridge.Messages()[0].text, c.expected);
+    }
+    platform::SetSettingsProgram("");
+    ::unsetenv("TAVO_COM41");
+    FreeLanguageFile();
+    std::filesystem::remove_all(config);
 }
 
 }  // namespace

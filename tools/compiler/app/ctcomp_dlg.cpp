@@ -223,8 +223,14 @@ int CTCompDlg::ChooseModel(const std::vector<ModelEntry>& models) {
 }
 
 void CTCompDlg::CompileEnded(bool ok) {
+    compileSucceeded_ = ok;
     cancel_->setText(tools::LanguageQText("CTCompDlg.BSALIR."));
     if (reporter_.Notify(ok)) done(QDialog::Accepted);
+}
+
+tools::ToolJob CTCompDlg::Job() const {
+    if (compileSucceeded_) return tools::ToolJob::Succeeded;
+    return compiler_->SourcePath().empty() ? tools::ToolJob::None : tools::ToolJob::Failed;
 }
 
 void CTCompDlg::OnPrintLog() {

@@ -10,6 +10,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
+#include "tools/common/tool_exit.h"
 #include "tools/compiler/app/compile_result_reporter.h"
 #include "tools/compiler/compiler.h"
 #include "tools/compiler/compiler_host.h"
@@ -54,6 +55,9 @@ public:
 
     const CompileResultReporter& Reporter() const { return reporter_; }
     bool CompileRunning() const { return compiler_->Phase1Started() && !compiler_->Ended(); }
+    // The run's job for the exit status: the compile of the source given or
+    // chosen; none when no source was given and the file dialog was closed.
+    tools::ToolJob Job() const;
 
     void done(int result) override;
 
@@ -73,6 +77,7 @@ private:
     CompileResultReporter reporter_;
     std::unique_ptr<Compiler> compiler_;
     bool phase1Posted_ = false;
+    bool compileSucceeded_ = false;
     bool destroyed_ = false;
 
     QLabel* sourcePath_;

@@ -9,6 +9,7 @@
 #include "platform/widgets/qt_message_boxes.h"
 #include "platform/widgets/qt_translations.h"
 #include "tools/common/language_table.h"
+#include "tools/common/tool_exit.h"
 #include "tools/compiler/app/ctcomp_dlg.h"
 #include "tools/compiler/model_table.h"
 
@@ -41,8 +42,9 @@ int RunTcomp(int argc, char** argv) {
     // The settings name the file in their own code page.
     const std::string languageFile =
         platform::FileSystemName(settings.GetString("Settings", "FicheroIdioma", "Tcomp.lng"));
-    if (!tools::LoadLanguageFile(languageFile)) return 0;
+    if (!tools::LoadLanguageFile(languageFile)) return tools::kExitFailed;
     platform::InstallQtTranslations(languageFile);
+    tools::ToolJob job = tools::ToolJob::Failed;
     {
         platform::SharedStateLibrary library;
         CTCompDlgOptions options;
@@ -50,9 +52,10 @@ int RunTcomp(int argc, char** argv) {
         options.programFolder = platform::ProgramFolder();
         CTCompDlg dialog(settings, library, std::move(options));
         dialog.exec();
+        job = dialog.Job();
     }
     tools::FreeLanguageFile();
-    return 0;
+    return tools::ToolExitStatus(job);
 }
 
 }  // namespace tavo::compiler

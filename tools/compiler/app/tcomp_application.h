@@ -11,7 +11,8 @@ namespace tavo::compiler {
 // Empty when there is none.
 std::string SourceArgument(const std::vector<std::string>& arguments);
 
-// Runs the program; the process's exit code.
+// Runs the program; the process's exit code: 0 after a compile without
+// errors, or when no source was given and none was chosen; 1 otherwise.
 int RunTcomp(int argc, char** argv);
 
 }  // namespace tavo::compiler

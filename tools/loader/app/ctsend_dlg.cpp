@@ -216,8 +216,21 @@ void CTSendDlg::StartWorker() {
 }
 
 void CTSendDlg::EndWithoutWorker() {
+    endedWithoutWorker_ = true;
     reporter_.Report(false);
     QDialog::done(QDialog::Rejected);
+}
+
+tools::ToolJob CTSendDlg::Job() {
+    if (endedWithoutWorker_) return tools::ToolJob::Failed;
+    if (worker_) {
+        // It has ended the dialog; what it knows is complete once it is gone.
+        worker_->Cancel();
+        worker_->Join();
+        if (worker_->Succeeded()) return tools::ToolJob::Succeeded;
+        if (worker_->HadProgram()) return tools::ToolJob::Failed;
+    }
+    return options_.programPath.empty() ? tools::ToolJob::None : tools::ToolJob::Failed;
 }
 
 void CTSendDlg::reject() {

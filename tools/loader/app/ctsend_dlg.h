@@ -10,6 +10,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
+#include "tools/common/tool_exit.h"
 #include "tools/loader/loader_result_reporter.h"
 #include "tools/loader/loader_worker.h"
 
@@ -38,6 +39,10 @@ public:
     void reject() override;
 
     const LoaderResultReporter& Reporter() const { return reporter_; }
+    // The run's job for the exit status, once the dialog has ended: the load
+    // of the program given or chosen; none when no program was given and the
+    // file dialog was closed.
+    tools::ToolJob Job();
     LoaderWorker* Worker() { return worker_.get(); }
     tools::ConexReset* ResetWindow() { return conexReset_; }
     void ShowAbout();
@@ -59,6 +64,7 @@ private:
     std::vector<TargetEntry> table_;
     LoaderOptions options_;
     bool installError_ = false;
+    bool endedWithoutWorker_ = false;
     bool started_ = false;
 
     tools::QtGuiBridge* bridge_;

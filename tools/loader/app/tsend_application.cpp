@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "platform/folders.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "platform/widgets/qt_translations.h"
 #include "tools/common/language_table.h"
+#include "tools/common/tool_exit.h"
 #include "tools/loader/app/ctsend_dlg.h"
 #include "tools/loader/target_table.h"
 
@@ -43,12 +45,16 @@ int RunTsend(int argc, char** argv) {
     platform::InstallQtMessageBoxes();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
-    platform::SettingsStore settings(platform::ProgramName("TSEND"));
+    const std::string program = platform::ProgramName("TSEND");
+    platform::SettingsStore settings(program);
+    // COM numbers name the devices set in this program's own settings.
+    platform::SetSettingsProgram(program);
     // A table that cannot be installed shows as the installation error.
     InstallTargetTable(settings, platform::JoinPath(platform::ProgramFolder(), "TsendModelos.ini"));
     const std::string languageFile = settings.GetString("Settings", "FicheroIdioma", "Tsend.lng");
-    if (!tools::LoadLanguageFile(languageFile)) return 0;
+    if (!tools::LoadLanguageFile(languageFile)) return tools::kExitFailed;
     platform::InstallQtTranslations(languageFile);
+    tools::ToolJob job = tools::ToolJob::Failed;
     {
         const LoaderCommandLine line = ParseLoaderCommandLine(arguments);
         platform::SharedStateLibrary library;
@@ -57,9 +63,10 @@ int RunTsend(int argc, char** argv) {
         options.storedLink = line.storedLinkOption;
         CTSendDlg dialog(settings, library, std::move(options));
         dialog.exec();
+        job = dialog.Job();
     }
     tools::FreeLanguageFile();
-    return 0;
+    return tools::ToolExitStatus(job);
 }
 
 }  // namespace tavo::loader

@@ -16,6 +16,8 @@ struct LoaderCommandLine {
 // settings.
 LoaderCommandLine ParseLoaderCommandLine(const std::vector<std::string>& arguments);
 
+// Runs the program; the process's exit code: 0 after a load that succeeded,
+// or when no program was given and none was chosen; 1 otherwise.
 int RunTsend(int argc, char** argv);
 
 }  // namespace tavo::loader

@@ -16,6 +16,7 @@
 #include "tools/common/language_table.h"
 #include "tools/common/widgets/cabout_dlg.h"
 #include "tools/common/widgets/language_text.h"
+#include "tools/setup/app/file_pages.h"
 #include "tools/setup/app/link_page.h"
 #include "tools/setup/app/setup_pages.h"
 #include "tools/setup/app/tset_pictures.h"
@@ -129,6 +130,7 @@ CTSetupDlg::CTSetupDlg(platform::SettingsStore& settings, platform::SharedStateL
     SelectPage(0);
 
     if (!worker_->Start()) {
+        workerFailed_ = true;
         platform::ShowMessage(tools::LookupText("CTSetupDlg.Inicicar.NO_HILO."), {}, platform::MsgButtons::Ok,
                               platform::MsgIcon::Exclamation);
         QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
@@ -220,6 +222,12 @@ QString CTSetupDlg::ParityName(int parity) const {
 
 void CTSetupDlg::OnJobResult(int page, SetupJob job, bool ok) {
     if (page >= 0 && page < kPageCount) pages_[static_cast<std::size_t>(page)]->OnJobResult(job, ok);
+}
+
+tools::ToolJob CTSetupDlg::Job() const {
+    if (workerFailed_) return tools::ToolJob::Failed;
+    if (commandLineFile_.empty()) return tools::ToolJob::None;
+    return static_cast<LoadPage*>(Page(1))->CommandLineFileRead() ? tools::ToolJob::Succeeded : tools::ToolJob::Failed;
 }
 
 void CTSetupDlg::ShowAbout() {

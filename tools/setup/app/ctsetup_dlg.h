@@ -12,6 +12,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
+#include "tools/common/tool_exit.h"
 #include "tools/common/widgets/qt_gui_bridge.h"
 #include "tools/setup/setup_settings.h"
 #include "tools/setup/setup_state.h"
@@ -59,6 +60,9 @@ public:
     void SelectPage(int index);
     SetupPage* Page(int index) const { return pages_[static_cast<std::size_t>(index)]; }
     SetupWorker& Worker() { return *worker_; }
+    // The run's job for the exit status: reading the setup file given on the
+    // command line; none without one.
+    tools::ToolJob Job() const;
     void ShowAbout();
 
     void done(int result) override;
@@ -83,6 +87,7 @@ private:
     bool startedByWorkstation_ = false;
     TakeOver modemLine_;
     bool destroyed_ = false;
+    bool workerFailed_ = false;
     int endCode_ = 0;
     std::unique_ptr<tools::QtGuiBridge> bridge_;
     std::unique_ptr<SetupWorker> worker_;

@@ -64,7 +64,7 @@ LoadPage::LoadPage(CTSetupDlg* dialog, platform::SettingsStore& settings, const 
     connect(open, &QPushButton::clicked, this, &LoadPage::Open);
     if (!commandLineFile.empty()) {
         box_->setEditText(platform::FileNameToQt(commandLineFile));
-        Open();
+        commandLineFileRead_ = Open();
     }
 }
 
@@ -82,17 +82,18 @@ void LoadPage::Browse() {
     Open();
 }
 
-void LoadPage::Open() {
+bool LoadPage::Open() {
     properties_->Grey();
     const std::string path = platform::FileNameFromQt(box_->currentText());
     dialog_->SetStatusText("Status.AbreSetupFile.");
     const bool read = ReadSetupFile(dialog_->Setup, path);
     dialog_->SetStatusText("Status.Ready.");
-    if (!read) return;
+    if (!read) return false;
     properties_->Show(tools::LanguageQText("Dlg1.STATIC_PROP.") + " " + platform::ToQt(dialog_->Setup.sourceName),
                       dialog_->Setup);
     recent_->Promote(path);
     dialog_->ReadPageStale = true;
+    return true;
 }
 
 void LoadPage::OnEnter() {

@@ -15,12 +15,15 @@ public:
     ~LoadPage() override;
 
     void Browse();
-    // Opens the path in the box.
-    void Open();
+    // Opens the path in the box; false when it could not be read.
+    bool Open();
     void OnEnter() override;
+    // Whether the setup file given on the command line was read.
+    bool CommandLineFileRead() const { return commandLineFileRead_; }
 
 private:
     QComboBox* box_;
+    bool commandLineFileRead_ = false;
     std::unique_ptr<SetupProperties> properties_;
     std::unique_ptr<RecentFiles> recent_;
 };

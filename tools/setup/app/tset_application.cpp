@@ -4,11 +4,13 @@
 
 #include "platform/file_name_text.h"
 #include "platform/folders.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "platform/widgets/qt_translations.h"
 #include "tools/common/language_table.h"
+#include "tools/common/tool_exit.h"
 #include "tools/setup/app/ctsetup_dlg.h"
 
 namespace tavo::setup {
@@ -32,18 +34,22 @@ int RunTset(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     platform::SettingsStore settings(program);
+    // COM numbers name the devices set in this program's own settings.
+    platform::SetSettingsProgram(program);
     // The settings name the file in their own code page.
     const std::string languageFile =
         platform::FileSystemName(settings.GetString("Settings", "FicheroIdioma", "Tset.lng"));
-    if (!tools::LoadLanguageFile(languageFile)) return 0;
+    if (!tools::LoadLanguageFile(languageFile)) return tools::kExitFailed;
     platform::InstallQtTranslations(languageFile);
+    tools::ToolJob job = tools::ToolJob::Failed;
     {
         platform::SharedStateLibrary library;
         CTSetupDlg dialog(settings, library, SetupFileArgument(arguments), program);
         dialog.exec();
+        job = dialog.Job();
     }
     tools::FreeLanguageFile();
-    return 0;
+    return tools::ToolExitStatus(job);
 }
 
 }  // namespace tavo::setup

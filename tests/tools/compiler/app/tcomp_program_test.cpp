@@ -41,36 +41,7 @@ bool WaitFor(const std::function<bool()>& condition) {
     return true;
 }
 
-class Program {
-public:
-    Program(const fs::path& executable, const std::vector<std::string>& arguments,
-            const std::map<std::string, std::string>& overrides) {
-        std::vector<std::string> args{executable.string()};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        pid_ = testing_support::SpawnWithEnvironment(args, overrides);
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    bool Running() {
-        if (pid_ <= 0) return false;
-        if (waitpid(pid_, &status_, WNOHANG) != pid_) return true;
-        pid_ = -1;
-        return false;
-    }
-    int ExitStatus() const { return status_; }
-
-private:
-    pid_t pid_ = -1;
-    int status_ = -1;
-};
+using Program = testing_support::SpawnedProgram;
 
 class TcompProgramTest : public ::testing::Test {
 protected:
