@@ -1,5 +1,5 @@
 // Compiles generated programs of 10^4, 10^5 and 10^6 lines for the shipped
-// TAVO-300 model and prints, for each, wall and processor time, lines per
+// TAVO72 model and prints, for each, wall and processor time, lines per
 // second of processor time, the bytes read and written, peak memory and the
 // growth exponent of the processor time between sizes. Usage:
 //   tavo_compiler_benchmark [largest-size]
@@ -35,7 +35,7 @@ using tavo::compiler::LogCollector;
 
 namespace {
 
-// Within the TAVO-300's program area (below its interrupt routine's) and
+// Within the TAVO72's program area (below its interrupt routine's) and
 // text table.
 constexpr long kInstructionBlocks = 1000;  // five instructions each
 constexpr long kTextBlocks = 200;
@@ -83,7 +83,7 @@ std::uintmax_t Generate(const fs::path& folder, long lines) {
         std::ofstream main(folder / "main.prg", std::ios::binary);
         std::ofstream first(folder / "first.inc", std::ios::binary);
         std::ofstream second(folder / "second.inc", std::ios::binary);
-        main << "\tTAVO\tT300\r\n";
+        main << "\tTAVO\tT72\r\n";
         main << "\tFILE\t0,LEN=10,2I,4F,8S,1R\r\n";
         long n = 0;
         for (long b = 0; b < mainBlocks; ++b) {
@@ -164,9 +164,9 @@ int main(int argc, char** argv) {
         const bool read = tavo::platform::ReadWholeFile((folder / "main.obj").string(), object,
                                                         tavo::platform::kSourceFileLimit).ok;
         row.objectBytes = object.size();
-        // The object of a TAVO-300 program opens with the model's identifier.
+        // The object of a TAVO72 program opens with the model's identifier.
         row.ok = host.succeeded && row.errors == 0 && row.warnings == 0 && read &&
-                 object.starts_with("TAVO-300 V2");
+                 object.starts_with("TAVO72 V2");
         if (!row.ok) std::fprintf(stderr, "%ld lines failed:\n%s\n", lines, host.log.substr(0, 2000).c_str());
         char exponent[16] = "-";
         if (!rows.empty()) {
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Row& top = rows.back();
-    std::printf("HEADLINE: %ld lines (%ju bytes of source) compiled for the TAVO-300 with 0 errors and 0 warnings "
+    std::printf("HEADLINE: %ld lines (%ju bytes of source) compiled for the TAVO72 with 0 errors and 0 warnings "
                 "in %.3f s wall, %.3f s processor: %.0f lines per processor-second\n",
                 top.lines, top.sourceBytes, top.wall, top.cpu, top.lines / top.cpu);
     return 0;

@@ -56,7 +56,7 @@ int main() {
     simulator::ModemConfig modem;
     modem.guardTime = 50ms;
     sim.SetModem(modem);
-    sim.AddController({.peripheral = kPeripheral, .version = "25", .loaderType = "02"});
+    sim.AddController({.peripheral = kPeripheral, .model = "36", .version = "25"});
     sim.WithController(kPeripheral, [](simulator::Controller& c) { c.Remote().stoppingPolls = 0; });
     if (!sim.Start() || !Dial(sim.SlavePath())) {
         std::printf("FAILED: the simulator did not start or the call did not connect\n");
@@ -66,9 +66,9 @@ int main() {
     sim.ClearLog();
     ::setenv("TAVO_COM3", sim.SlavePath().c_str(), 1);
 
-    // A model that may be loaded by modem from firmware 20 on.
+    // A TAVO36, which may be loaded by modem from firmware 20 on.
     std::vector<loader::TargetEntry> table(1);
-    table[0].Version = 2;
+    table[0].Version = 36;
     table[0].VMin = 10;
     table[0].VMax = 29;
     table[0].VModem = 20;

@@ -96,6 +96,7 @@ int DataFile::RecordSize() const {
 
 Controller::Controller(const ControllerConfig& config, const ControllerModel& model)
     : config_(config), model_(&model), banks_(model.banks), files_(SetupVersion()) {
+    if (config_.vectorDigits == 0) config_.vectorDigits = model.vectorDigits;
     std::vector<int> slots = config_.slotCards;
     if (slots.empty() && !model.cards.empty()) slots.push_back(model.cards.front().code);
     slots.resize(static_cast<std::size_t>(model.expansionSlots), 0);

@@ -33,8 +33,8 @@ struct ControllerConfig {
     // The model type the loader's "VER" reply carries before the firmware
     // (two decimal digits); empty: the model code.
     std::string loaderType;
-    // Digits per vector of the vector table ("RT0".."RT2"): 4 or 6.
-    int vectorDigits = 4;
+    // Digits per vector of the vector table ("RT0".."RT2"): 4 or 6; 0: the model's.
+    int vectorDigits = 0;
     // False: the running program ignores "GRA"; the boot loader is reached
     // only by switching the controller off and on.
     bool answersGra = true;

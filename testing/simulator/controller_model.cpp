@@ -44,11 +44,12 @@ RegisterBank Internal(std::string name, std::string read, int first, int count, 
 std::vector<ControllerModel> BuildModels() {
     // Fields in declaration order: code, name, database word, banks, error
     // relays (command, first, mask), display (lines, width), expansion slots
-    // (first, count), cards, LEDs (first, count), keys (first, count).
+    // (first, count), cards, LEDs (first, count), keys (first, count), vector
+    // digits. The large model addresses more than 64 KB, so its vectors are wider.
     const ControllerModel small {"36", "TAVO36", "SI", ListedBanks(0), "16", 200, "BDOLAS", 2, 16, 132, 1,
-                                 {{"E8S8", 3, 8, 8, "16", "96"}}, 500, 16, 600, 8};
+                                 {{"E8S8", 3, 8, 8, "16", "96"}}, 500, 16, 600, 8, 4};
     const ControllerModel large {"72", "TAVO72", "EXT", ListedBanks(1), "16", 280, "SALODB", 0, 0, 31, 5,
-                                 {{"E8S8", 3, 8, 8, "16", "96"}, {"AN4", 5, 4, 4, "17", "97"}}, 500, 24, 600, 12};
+                                 {{"E8S8", 3, 8, 8, "16", "96"}, {"AN4", 5, 4, 4, "17", "97"}}, 500, 24, 600, 12, 6};
     std::vector<ControllerModel> models {small, large};
     for (ControllerModel& m : models) {
         m.banks.push_back(Internal("ERROR_RELAYS", m.errorRelayCommand, m.errorRelayFirst,

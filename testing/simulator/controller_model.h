@@ -56,6 +56,7 @@ struct ControllerModel {
     int ledCount = 0;
     int keyFirst = 0;               // front-panel keys (forced with "9C")
     int keyCount = 0;
+    int vectorDigits = 4;           // digits per vector of the vector table ("RT0".."RT2"): 4 or 6
 };
 
 // Data-file addresses: 4 hexadecimal digits for "SI", 8 otherwise.

@@ -44,7 +44,7 @@ platform::Result Simulator::AddController(const ControllerConfig& config) {
         return platform::Result::Fail("Boot version " + config.bootVersion + " is not four hexadecimal digits");
     if (!config.loaderType.empty() && !digits(config.loaderType, 2, "0123456789"))
         return platform::Result::Fail("Loader type " + config.loaderType + " is not two decimal digits");
-    if (config.vectorDigits != 4 && config.vectorDigits != 6)
+    if (config.vectorDigits != 0 && config.vectorDigits != 4 && config.vectorDigits != 6)
         return platform::Result::Fail("Vectors of " + std::to_string(config.vectorDigits) + " digits");
     std::lock_guard<std::mutex> lock(mutex_);
     if (controllers_.count(config.peripheral) != 0)

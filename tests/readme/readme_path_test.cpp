@@ -159,10 +159,10 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
     }
 
     const fs::path programs = home / "tavo-programs";
-    EXPECT_TRUE(fs::exists(programs / "tavo100_lamp.obj"));
-    EXPECT_TRUE(fs::exists(programs / "tavo100_lamp.lst"));
+    EXPECT_TRUE(fs::exists(programs / "tavo36_lamp.obj"));
+    EXPECT_TRUE(fs::exists(programs / "tavo36_lamp.lst"));
     // The record file beside the object holds what went into the controller.
-    EXPECT_EQ(ReadText(programs / "tavo100_lamp.ppr").rfind("S0", 0), 0u);
+    EXPECT_EQ(ReadText(programs / "tavo36_lamp.ppr").rfind("S0", 0), 0u);
     EXPECT_EQ(workstation.GetTSend(), 1);
 
     const std::vector<Seen> seen = ReadLog(log);
@@ -175,12 +175,13 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
     }
     // The one message of the whole path: the load went well.
     EXPECT_EQ(messages, std::vector<std::string>{"TSEND: Programa cargado correctamente."}) << ReadText(log);
-    // TSET read the demo setup of the type the controller gives: 01, firmware 12.
+    // TSET read the demo setup of the controller's model and firmware: 36, 12.
     ASSERT_EQ(reads.size(), 1u) << ReadText(log);
-    EXPECT_NE(reads[0].find("SETR0112.STR"), std::string::npos) << reads[0];
-    // The three windows of "Planta1", filled from the simulator; the TAVO36
-    // windows show the type the controller gives the loader, as the README says.
-    EXPECT_EQ(windows, (std::vector<std::string>{"Reles P01 | (Err)T01-v1.2", "Enteros P01 | (Err)T01-v1.2",
+    EXPECT_NE(reads[0].find("SETR3612.STR"), std::string::npos) << reads[0];
+    // The three windows of "Planta1", filled from the simulator, each with
+    // its controller's version: the controller TSEND loaded is the model its
+    // windows expect.
+    EXPECT_EQ(windows, (std::vector<std::string>{"Reles P01 | T36-v1.2", "Enteros P01 | T36-v1.2",
                                                  "Floats P02 | T72-v1.2"}))
         << ReadText(log);
     EXPECT_GE(values.size(), 3u) << ReadText(log);

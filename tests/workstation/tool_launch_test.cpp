@@ -50,8 +50,6 @@ std::string ExeOf(pid_t pid) {
 
 class ToolLaunchTest : public ::testing::Test {
 protected:
-    ToolLaunchTest() : env_("TAVOvisualSp.LNG", false, "01") {}
-
     void SetUp() override {
         ASSERT_TRUE(env_.Started());
         state_.Apply();
@@ -217,7 +215,7 @@ TEST_F(ToolLaunchTest, MenusStartTheRealToolsAndRestoreTheLinkWhenTheyEnd) {
 
 TEST_F(ToolLaunchTest, CompileAndSendLoadsTheProgramIntoTheBootLoader) {
     StartWorkstation();
-    const std::string program = OpenExample("tavo100_lamp.prg", "LAMP.PRG");
+    const std::string program = OpenExample("tavo36_lamp.prg", "LAMP.PRG");
     // The link the loader takes without asking: peripheral 01 on COM1, 9600 baud.
     std::ofstream(env_.SystemFile("LAMP.cfg"), std::ios::binary) << "01 03 00 00 00 0\r\n";
     std::string loaderExe;
@@ -266,7 +264,7 @@ TEST_F(ToolLaunchTest, CompileAndSendLoadsTheProgramIntoTheBootLoader) {
 
 TEST_F(ToolLaunchTest, ACompileWithErrorsSendsNothingAndSaysSo) {
     StartWorkstation();
-    const std::string program = OpenExample("tavo100_lamp.prg", "BROKEN.PRG");
+    const std::string program = OpenExample("tavo36_lamp.prg", "BROKEN.PRG");
     Main().Editor()->RTPRG()->appendPlainText("ESTO NO ES UNA INSTRUCCION\n");
     int started = 0;
     WhileAwaited([&](pid_t pid) {
@@ -290,7 +288,7 @@ TEST_F(ToolLaunchTest, ACompileWithErrorsSendsNothingAndSaysSo) {
 // The stand-in tools show what the workstation makes of each result.
 TEST_F(ToolLaunchTest, CompileAndSendTellsEachOutcomeByTheToolsWords) {
     StartWorkstation("FAKE_TCOMP", "FAKE_TSEND");
-    const std::string program = OpenExample("tavo100_lamp.prg", "MIXER.PRG");
+    const std::string program = OpenExample("tavo36_lamp.prg", "MIXER.PRG");
     const std::string object = program.substr(0, program.size() - 4) + ".obj";
     const std::string ecp = core::MessageLabels::Shared().Text("LblECP");
     const std::string eep = core::MessageLabels::Shared().Text("LblEEP");
@@ -337,7 +335,7 @@ TEST_F(ToolLaunchTest, CompileAndSendGoesOnOnlyWithTheProgramSavedOnDisk) {
     observer_.SetTavoVisual(9);
 
     // Changes, and the question answered No: nothing at all happens.
-    OpenExample("tavo100_lamp.prg", "KEEP.PRG");
+    OpenExample("tavo36_lamp.prg", "KEEP.PRG");
     editor->RTPRG()->appendPlainText("; cambio\n");
     answerYes_ = false;
     Main().Trigger("MCompilarEnviar");
@@ -363,7 +361,7 @@ TEST_F(ToolLaunchTest, CompileAndSendGoesOnOnlyWithTheProgramSavedOnDisk) {
     // was opened: nothing is compiled, and a message says why, naming the file.
     const std::string listing = env_.SystemFile("KEEP.LST");
     std::ofstream(listing, std::ios::binary) << "0000 listado\r\n";
-    const std::string gone = OpenExample("tavo100_lamp.prg", "GONE.PRG");
+    const std::string gone = OpenExample("tavo36_lamp.prg", "GONE.PRG");
     fs::remove(gone);
     struct Case {
         std::string path;
@@ -391,7 +389,7 @@ TEST_F(ToolLaunchTest, CompileAndSendGoesOnOnlyWithTheProgramSavedOnDisk) {
 
 TEST_F(ToolLaunchTest, OfflineStaysOfflineAfterEveryToolRun) {
     StartWorkstation("FAKE_TCOMP", "FAKE_TSEND", "FAKE_TSET");
-    OpenExample("tavo100_lamp.prg", "OFF.PRG");
+    OpenExample("tavo36_lamp.prg", "OFF.PRG");
     Main().Trigger("MtrabajarSinConexion");
     ASSERT_FALSE(PortOpen());
     ASSERT_TRUE(Main().WorkingWithoutConnection());
@@ -428,7 +426,7 @@ TEST_F(ToolLaunchTest, AToolThatCannotStartIsReportedAndLeavesTheWorkstationFree
     EXPECT_TRUE(PollingResumes());
 
     // Compile-and-send: the same message, nothing more, the link back.
-    OpenExample("tavo100_lamp.prg", "MISSING.PRG");
+    OpenExample("tavo36_lamp.prg", "MISSING.PRG");
     messages_.clear();
     Main().Trigger("MCompilarEnviar");
     EXPECT_EQ(messages_, std::vector<std::string>{platform::FormatChecked(designed, {"NOEXISTE.exe", folder})});

@@ -21,10 +21,7 @@ namespace tavo::testing_support {
 
 class WorkstationEnvironment {
 public:
-    // `firstLoaderType`: the boot loader type peripheral 01 gives to "VER"
-    // (empty: its model code), for tests that load a program into it.
-    explicit WorkstationEnvironment(const std::string& languageFile = "TAVOvisualSp.LNG", bool moving = false,
-                                    const std::string& firstLoaderType = {}) {
+    explicit WorkstationEnvironment(const std::string& languageFile = "TAVOvisualSp.LNG", bool moving = false) {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("tavo_ws_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
@@ -44,7 +41,6 @@ public:
         second.peripheral = 2;
         second.model = "72";
         first.moving = second.moving = moving;
-        first.loaderType = firstLoaderType;
         sim_.AddController(first);
         sim_.AddController(second);
         started_ = sim_.Start().ok;

@@ -2,12 +2,16 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/message_box.h"
+#include "platform/qt_text.h"
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/message_labels.h"
@@ -79,6 +83,59 @@ TEST(WorkstationStartupTest, LoadingASetShowsLiveValuesOfEveryController) {
     // A value changed in the controller shows at one of the next cycles.
     env.Sim().WithController(1, [](simulator::Controller& c) { c.Set("REG_RELAYS", 0, 0xFF); });
     EXPECT_TRUE(WaitUntil([&] { return ListLines(relays)[0] == "0>On"; }));
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+// The controller of two windows of the shipped set "Planta1" answers with a
+// wrong checksum until the workstation, its retries spent, asks it who it
+// is: it is the model the windows expect, so the window whose reads failed
+// last says why in its error frame and is polled no more, while the other
+// one goes on.
+TEST(WorkstationStartupTest, AWindowWhoseControllerKeepsAnsweringBadlyStopsAndSaysWhy) {
+    WorkstationEnvironment env;
+    ASSERT_TRUE(env.Started());
+    MessageRecorder messages;
+    WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Planta1", ""); });
+    ASSERT_TRUE(core::RunStartup(startup));
+    MDITAVOvisual& main = *startup.MainWindow();
+    startup.Engine()->SetReplyTimeoutMs(250);  // the pause after each bad reply
+    monitor::FrmDades* relays = monitor::FindMonitoringWindow(main, "Reles P01");
+    monitor::FrmDades* integers = monitor::FindMonitoringWindow(main, "Enteros P01");
+    ASSERT_TRUE(relays && integers);
+    const auto version = [](monitor::FrmDades* w) { return w->findChild<QLineEdit*>("TVersio")->text().toStdString(); };
+    const auto error = [](monitor::FrmDades* w) { return platform::FromQt(w->findChild<QLabel*>("LblError")->text()); };
+    ASSERT_TRUE(WaitUntil([&] { return version(relays) == "T36-v1.2" && version(integers) == "T36-v1.2"; }, 10000));
+    const core::TelegramLists& lists = startup.Engine()->Lists();
+    const auto index = [&](const std::string& caption) {
+        for (std::size_t i = 0; i < lists.CyclicList.size(); ++i)
+            if (lists.CyclicList[i].Caption == caption) return static_cast<int>(i);
+        return -1;
+    };
+    const auto entry = [&](const std::string& caption) { return lists.CyclicList.at(static_cast<std::size_t>(index(caption))); };
+
+    // Armed while the engine, which runs on this thread, is busy with the
+    // other controller: the next reads of peripheral 01 are the relays', sent
+    // twice, then the integers', sent twice, and all four go wrong.
+    ASSERT_TRUE(WaitUntil([&] { return lists.CyclicIndex == index("Floats P02"); }));
+    simulator::Faults faults;
+    faults.badChecksum = true;
+    faults.replies = 4;
+    ASSERT_TRUE(env.Sim().SetFaults(1, faults));
+    ASSERT_TRUE(WaitUntil([&] { return entry("Enteros P01").NotMonitored; }, 10000)) << startup.Engine()->EventLog().Text();
+    EXPECT_TRUE(integers->ErrorShown());
+    EXPECT_EQ(error(integers), core::MessageLabels::Shared().Text("LblMasDe3"));
+    EXPECT_EQ(version(integers), "T36-v1.2");
+    EXPECT_FALSE(entry("Reles P01").NotMonitored);
+    EXPECT_NE(error(relays), core::MessageLabels::Shared().Text("LblMasDe3"));
+
+    // From then on the controller hears the relays' reads only.
+    env.Sim().ClearLog();
+    const auto reads = [&](const std::string& telegram) {
+        const std::vector<simulator::LogEntry> log = env.Sim().Log();
+        return std::count_if(log.begin(), log.end(), [&](const simulator::LogEntry& e) { return e.telegram == telegram; });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return reads(entry("Reles P01").Telegram) >= 3; }, 10000));
+    EXPECT_EQ(reads(entry("Enteros P01").Telegram), 0);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }
 

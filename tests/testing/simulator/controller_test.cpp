@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/simulator/controller_model.h"
+#include "testing/simulator/telegram_frame.h"
 
 namespace tavo::simulator {
 namespace {
@@ -111,19 +112,49 @@ TEST(ControllerFileTest, UndefinedFileAnswersWithFileTypeZero) {
     EXPECT_EQ(c.Answer("/0520072C;", {}), "/05A0" "00000000000000000000" "A5;");
 }
 
-// A TAVO36 that tells the loader it is a type 01 (a TAVO-100 of the loader's
-// table) tells the setup tool the same, and keeps its demo setup under the
+// A TAVO36 told to give the loader another type (one no loader table
+// knows) tells the setup tool the same, and keeps its demo setup under the
 // version it tells.
 TEST(ControllerLoaderTypeTest, IdentityAndSetupFilesFollowTheLoaderType) {
     ControllerConfig config;
-    config.loaderType = "01";
+    config.loaderType = "99";
     Controller c(config, *FindModel("36"));
-    // 05+10 = 0x15; 05+90+01+12+00 = 0xA8.
-    EXPECT_EQ(c.Answer("/051015;", {}), "/0590011200A8;");
-    EXPECT_EQ(c.SetupVersion(), "0112");
-    EXPECT_TRUE(c.Files().File("SETR0112.STR"));
-    EXPECT_TRUE(c.Files().File("LITE0112.STR"));
+    // 05+10 = 0x15; 05+90+99+12+00 = 0x140.
+    EXPECT_EQ(c.Answer("/051015;", {}), "/0590991200" "40;");
+    EXPECT_EQ(c.SetupVersion(), "9912");
+    EXPECT_TRUE(c.Files().File("SETR9912.STR"));
+    EXPECT_TRUE(c.Files().File("LITE9912.STR"));
     EXPECT_FALSE(c.Files().File("SETR3612.STR"));
+}
+
+// Left to its defaults, a controller gives the loader its model code and a
+// vector table as wide as its model's, in the blocks the loader asks for.
+TEST(ControllerLoaderTypeTest, DefaultsGiveTheModelCodeAndTheModelsVectorWidth) {
+    struct Case {
+        const char* model;
+        const char* version;
+        std::size_t rt0, rt1, rt2;  // characters of vectors; 0: no answer
+    };
+    const Case cases[] = {{"36", "3612", 200, 200, 0}, {"72", "7212", 198, 198, 204}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.model);
+        ControllerConfig config;
+        config.model = k.model;
+        Controller c(config, *FindModel(k.model));
+        EXPECT_EQ(c.Answer(FrameDollar("05", "VER"), {}), FrameDollar("05", k.version));
+        const std::size_t sizes[] = {k.rt0, k.rt1, k.rt2};
+        std::string joined;
+        for (int block = 0; block < 3; ++block) {
+            const std::optional<std::string> reply =
+                c.Answer(FrameDollar("05", "RT" + std::to_string(block)), {});
+            ASSERT_EQ(reply.has_value(), sizes[block] > 0) << block;
+            if (!reply) continue;
+            // "$05", the vectors, two checksum digits and the line feed.
+            ASSERT_EQ(reply->size(), 3 + sizes[block] + 3) << block;
+            joined += reply->substr(3, sizes[block]);
+        }
+        EXPECT_EQ(joined, c.VectorTable());
+    }
 }
 
 }  // namespace

@@ -21,14 +21,18 @@ TEST_P(InstalledData, EveryModelCompilesASampleProgramWithAHeaderTheLoaderKnows)
     ASSERT_TRUE(tools::LoadLanguageFileFromPath((DataFolder() / "lang" / GetParam()).string()));
     fs::copy_file(DataFolder() / "compiler/TCOMP.ini", scratch_ / "config/QUENZA/TCOMP.ini",
                   fs::copy_options::overwrite_existing);
-    for (const char* alias : {"T100", "T200", "T300"}) {
-        WriteSource("main.prg", {std::string(" TAVO ") + alias, "START LD 1", " LDF 2.5", " TIM 1 100",
+    const std::vector<ModelEntry> models = LoadModelTable(platform::SettingsStore("TCOMP"));
+    ASSERT_FALSE(models.empty());
+    for (const ModelEntry& model : models) {
+        const std::string& alias = model.aliases[0];
+        WriteSource("main.prg", {" TAVO " + alias, "START LD 1", " LDF 2.5", " TIM 1 100",
                                  " JMP START", "MSG LITE \"Alarm\"", " TXT MSG", " END"});
         host_ = ScriptedHost();
         messages_.clear();
         MakeCompiler("main.prg", DataFolder() / "models");
         compiler_->RunToEnd();
         EXPECT_TRUE(host_.succeeded) << alias << "\n" << host_.log;
+        EXPECT_EQ(host_.modelName, model.name) << alias;
         EXPECT_TRUE(messages_.empty()) << alias;
         EXPECT_TRUE(ReadBytes(scratch_ / "main.obj").starts_with("TAVO")) << alias;
     }
@@ -40,7 +44,7 @@ TEST_P(InstalledData, FileStartingAtTheEndOfTheDataAreaIsRefused) {
     ASSERT_TRUE(tools::LoadLanguageFileFromPath((DataFolder() / "lang" / GetParam()).string()));
     fs::copy_file(DataFolder() / "compiler/TCOMP.ini", scratch_ / "config/QUENZA/TCOMP.ini",
                   fs::copy_options::overwrite_existing);
-    WriteSource("main.prg", {" TAVO T200", " FILE 0,LEN=32768,2I", " FILE 1,LEN=1,0S", " LD 1", " END"});
+    WriteSource("main.prg", {" TAVO T36", " FILE 0,LEN=32768,2I", " FILE 1,LEN=1,0S", " LD 1", " END"});
     MakeCompiler("main.prg", DataFolder() / "models");
     compiler_->RunToEnd();
     EXPECT_FALSE(host_.succeeded);

@@ -135,7 +135,7 @@ void LoaderFixture::SetUp() {
     SetMonitor(1);
     simulator::ControllerConfig controller;
     controller.peripheral = kPeripheral;
-    controller.loaderType = "01";  // TAVO-100 in the shipped table
+    controller.model = "36";
     controller.version = "12";
     ASSERT_TRUE(sim_.AddController(controller).ok);
     ASSERT_TRUE(sim_.Start().ok);
@@ -198,7 +198,7 @@ void LoaderFixture::StartModemLine() {
     sim_.SetModem(modem);
     simulator::ControllerConfig remote;
     remote.peripheral = kRemote;
-    remote.loaderType = "02";  // TAVO-200: by modem from firmware 20 on
+    remote.model = "36";  // by modem from firmware 20 on
     remote.version = "25";
     ASSERT_TRUE(sim_.AddController(remote).ok);
     ASSERT_TRUE(sim_.Start().ok);

@@ -82,7 +82,7 @@ protected:
 
     LoaderOptions FastOptions(const std::filesystem::path& program) const;
 
-    // The simulator again, with a modem in front and a TAVO-200 of firmware
+    // The simulator again, with a modem in front and a TAVO36 of firmware
     // 25 at kRemote beside the first controller.
     void StartModemLine();
     // What a technician's terminal would do when no call is up: echo off,

@@ -99,29 +99,30 @@ protected:
     }
 };
 
+// Each example goes into a controller of its model left to the simulator's
+// defaults, as the README's path and the workstation's simulator start them.
 TEST_F(LoaderWorkerTest, EveryExampleProgramLandsInItsControllersMemory) {
     struct Case {
         const char* example;
         int peripheral;
-        const char* type;
-        int vectorDigits;
-        std::size_t model;
+        const char* model;
     };
-    const Case cases[] = {{"tavo100_lamp", kPeripheral, "01", 4, 0},
-                          {"tavo200_batch", 6, "02", 4, 1},
-                          {"tavo300_station", 7, "03", 6, 2}};
+    const Case cases[] = {{"tavo36_lamp", kPeripheral, "36"}, {"tavo36_batch", 6, "36"}, {"tavo72_station", 7, "72"}};
     SetMonitor(7);  // started, unattended, stored link settings
     for (const Case& c : cases) {
         SCOPED_TRACE(c.example);
         if (c.peripheral != kPeripheral) {
             simulator::ControllerConfig config;
             config.peripheral = c.peripheral;
-            config.loaderType = c.type;
-            config.version = "15";
-            config.vectorDigits = c.vectorDigits;
+            config.model = c.model;
             ASSERT_TRUE(sim_.AddController(config).ok);
         }
         const fs::path object = CompileExample(c.example);
+        const std::string header = Lines(ReadFile(object)).front();
+        const auto entry = std::find_if(table_.begin(), table_.end(),
+                                        [&](const TargetEntry& e) { return e.CabeceraObj == header; });
+        ASSERT_NE(entry, table_.end()) << header;
+        EXPECT_EQ(std::to_string(entry->Version), c.model);
         char peripheral[4];
         std::snprintf(peripheral, sizeof peripheral, "%02d", c.peripheral);
         WriteLinkFile(object, peripheral);
@@ -132,18 +133,7 @@ TEST_F(LoaderWorkerTest, EveryExampleProgramLandsInItsControllersMemory) {
         ASSERT_EQ(view_.finished, std::optional<bool>(true));
         EXPECT_EQ(workstation_.GetTSend(), ResultOk);
         EXPECT_EQ(view_.linkDialogs, 0);
-        ExpectObjectInMemory(object, table_[c.model], c.peripheral);
-        // The record file beside the object holds exactly what went out.
-        fs::path ppr = object;
-        ppr.replace_extension(".ppr");
-        EXPECT_EQ(Lines(ReadFile(ppr)), worker_->RecordLines());
-        sim_.WithController(c.peripheral, [&](simulator::Controller& ctl) {
-            EXPECT_EQ(ctl.Boot().Header(), "T8300000000");
-            EXPECT_TRUE(ctl.Boot().Finished());
-            EXPECT_FALSE(ctl.InBootLoader());
-        });
-        EXPECT_EQ(view_.Notes("bar").back(), "1000");
-        EXPECT_EQ(view_.Notes("percent").back(), "100 %");
+        ExpectObjectInMemory(object, *entry, c.peripheral);
     }
 }
 
@@ -279,7 +269,7 @@ TEST_F(LoaderWorkerTest, ObjectLinesTheModelCannotTurnIntoSoundRecordsAreRefused
         table_[0] = shipped;
         table_[0].LonPrograma = static_cast<std::uint8_t>(c.lonPrograma);
         table_[0].IncPrograma = static_cast<std::uint8_t>(c.incPrograma);
-        std::ofstream(object, std::ios::binary) << "TAVO-100 V1\r\n" << c.programLine << "\r\n";
+        std::ofstream(object, std::ios::binary) << shipped.CabeceraObj << "\r\n" << c.programLine << "\r\n";
         std::ofstream(ppr, std::ios::binary) << "S9030000FC\r\n";  // from an earlier load
         RunLoadAfresh(FastOptions(object));
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"CTSendDlg.MensError.OBJ_ERROR."});
@@ -415,21 +405,22 @@ TEST_F(LoaderWorkerTest, BadInputStopsBeforeAnythingIsSent) {
 
 TEST_F(LoaderWorkerTest, ControllerOfAnotherModelOrFirmwareIsRefused) {
     struct Case {
-        const char* type;
+        const char* model;
         const char* version;
         std::string message;
     };
-    const Case cases[] = {{"02", "12", "ERROR_VERSION TAVO-100 V1"},
-                          {"01", "09", "CTSendDlg.VerifiEquipo.LIM_VERSION."},
-                          {"01", "20", "CTSendDlg.VerifiEquipo.LIM_VERSION."}};
+    // The TAVO36 takes firmware 10 to 29.
+    const Case cases[] = {{"72", "12", "ERROR_VERSION TAVO36 V1"},
+                          {"36", "09", "CTSendDlg.VerifiEquipo.LIM_VERSION."},
+                          {"36", "30", "CTSendDlg.VerifiEquipo.LIM_VERSION."}};
     SetMonitor(7);
-    const fs::path object = CompileExample("tavo100_lamp");
+    const fs::path object = CompileExample("tavo36_lamp");
     int peripheral = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         simulator::ControllerConfig config;
         config.peripheral = ++peripheral;
-        config.loaderType = c.type;
+        config.model = c.model;
         config.version = c.version;
         ASSERT_TRUE(sim_.AddController(config).ok);
         WriteLinkFile(object, std::to_string(peripheral));

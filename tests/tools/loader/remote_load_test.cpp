@@ -296,25 +296,29 @@ TEST_F(RemoteLoadTest, S1RecordsAfterS2RecordsAreRefused) {
 }
 
 TEST_F(RemoteLoadTest, ControllersThatCannotBeLoadedByModemAreNamed) {
+    // TAVO36 controllers; the table's TAVO36 takes modem loads from firmware 20 on.
+    const std::uint8_t shipped = table_[0].VModem;
     struct Case {
         int peripheral;
-        const char* type;
+        const char* loaderType;  // empty: the model code
         const char* version;
+        std::uint8_t vModem;     // the table's TAVO36 for this case
         const char* message;
     };
     const Case cases[] = {
-        {5, "01", "12", "CTSendDlg.VerifiEquipo.EQUIPO_NO_MODEM."},   // TAVO-100: never by modem
-        {31, "02", "15", "CTSendDlg.VerifiEquipo.EQUIPO_NO_MODEM."},  // TAVO-200 before firmware 20
-        {32, "09", "15", "CTSendDlg.VerifiEquipo.EQUIPO_DESCO."},     // no such model
+        {5, "", "12", shipped, "CTSendDlg.VerifiEquipo.EQUIPO_NO_MODEM."},  // before firmware 20
+        {31, "", "25", 255, "CTSendDlg.VerifiEquipo.EQUIPO_NO_MODEM."},     // a model never loaded by modem
+        {32, "09", "25", shipped, "CTSendDlg.VerifiEquipo.EQUIPO_DESCO."},  // no such model
     };
     SetMonitor(5);
     DialModem();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
+        table_[0].VModem = c.vModem;
         if (c.peripheral != 5) {
             simulator::ControllerConfig config;
             config.peripheral = c.peripheral;
-            config.loaderType = c.type;
+            config.loaderType = c.loaderType;
             config.version = c.version;
             ASSERT_TRUE(sim_.AddController(config).ok);
         }
@@ -337,12 +341,12 @@ TEST_F(RemoteLoadTest, RecordFileAfterAnObjectFileIdentifiesItsOwnController) {
     // the model was chosen from its header, then the file was given up.
     SetMonitor(5);
     DialModem();
-    const fs::path object = CompileExample("tavo200_batch");
+    const fs::path object = CompileExample("tavo36_batch");
     {
         std::ofstream(object, std::ios::binary | std::ios::app) << "NOT A LINE OF ANY KIND\r\n";
     }
     const fs::path records = RemoteRecordFile("after.ppr", 3);
-    fs::copy_file(scratch_ / "after.cfg", scratch_ / "tavo200_batch.cfg", fs::copy_options::overwrite_existing);
+    fs::copy_file(scratch_ / "after.cfg", scratch_ / "tavo36_batch.cfg", fs::copy_options::overwrite_existing);
     view_.fileChoices = {records.string()};
     sim_.ClearLog();
     Run(RemoteOptions(object));

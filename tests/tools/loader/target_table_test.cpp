@@ -32,13 +32,13 @@ protected:
 TEST_F(TargetTableTest, CountKeepsItsLowByteAndMissingValuesTakeDefaults) {
     store_.SetInt("Settings", "Modelos", 257);
     store_.SetInt("Settings", "TimeoutRS", 400);
-    Model(0, "TAVO-100 V1", 1);
+    Model(0, "TAVO-A V1", 1);
     store_.SetInt("Modelo00", "IniPrograma", 0x12345);
     store_.SetInt("Modelo00", "V Max.", 0x10C);  // cut to 8 bits: 0C
     Model(1, "NEVER READ", 2);
     ASSERT_TRUE(LoadTargetTable(store_, settings_, table_));
     ASSERT_EQ(table_.size(), 1u);
-    EXPECT_EQ(table_[0].CabeceraObj, "TAVO-100 V1");
+    EXPECT_EQ(table_[0].CabeceraObj, "TAVO-A V1");
     EXPECT_EQ(table_[0].LonVector, 4);
     EXPECT_EQ(table_[0].Inicio, "T8300000000");
     EXPECT_EQ(table_[0].IniPrograma, 0x12345u);
@@ -123,9 +123,9 @@ TEST_F(TargetTableTest, ShippedTableInstallsOnceAndReadsWhole) {
     const std::string shipped = std::string(source ? source : TAVO_SOURCE_DIR_FALLBACK) + "/data/loader/TsendModelos.ini";
     ASSERT_TRUE(InstallTargetTable(store_, shipped));
     ASSERT_TRUE(LoadTargetTable(store_, settings_, table_));
-    ASSERT_EQ(table_.size(), 3u);
-    EXPECT_EQ(table_[0].CabeceraObj, "TAVO-100 V1");
-    EXPECT_EQ(table_[2].LonVector, 6);
+    ASSERT_EQ(table_.size(), 2u);
+    EXPECT_EQ(table_[0].CabeceraObj, "TAVO36 V1");
+    EXPECT_EQ(table_[1].LonVector, 6);
     store_.SetInt("Settings", "Modelos", 1);
     ASSERT_TRUE(InstallTargetTable(store_, shipped));
     ASSERT_TRUE(LoadTargetTable(store_, settings_, table_));

@@ -145,8 +145,8 @@ TEST_F(CTCompDlgTest, CompilesTheSourceItWasGivenAndReportsSuccess) {
     // Started without the close request: the technician reads the log.
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(Field("1004").toStdString(), source.string());
-    EXPECT_EQ(Field("1005"), "TAVO-100");
-    EXPECT_EQ(Field("1011"), " 1.00 - 2025");
+    EXPECT_EQ(Field("1005"), "TAVO36");
+    EXPECT_EQ(Field("1011"), " 1.10 - 2025");
     EXPECT_EQ(dialog.windowTitle(), "TCOMP - Compilador de programas TAVO");
     const std::string log = Log();
     EXPECT_EQ(log.rfind("Compilador de programas TAVO\nAbriendo fichero " + source.string() + "\n", 0), 0u) << log;
@@ -237,14 +237,14 @@ TEST_F(CTCompDlgTest, AskedForTheModelTakesATypedNameInAnyCaseAndRefusesAnUnknow
     bool offered = false;
     WhenModalAppears("SelEquipo", [this, &offered](QWidget* modal) {
         auto* combo = modal->findChild<QComboBox*>("1007");
-        offered = modal->windowTitle() == "Modelo de equipo" && combo->count() == 3 &&
-                  combo->currentText() == "TAVO-100";
+        offered = modal->windowTitle() == "Modelo de equipo" && combo->count() == 2 &&
+                  combo->currentText() == "TAVO36";
         modal->grab().save("/tmp/tcomp_sel_equipo.png");
         combo->lineEdit()->setText("TAVO-999");
         QTest::mouseClick(modal->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
         EXPECT_TRUE(modal->isVisible()) << "an unknown name must leave the choice open";
         EXPECT_EQ(messages_.size(), 1u);
-        combo->lineEdit()->setText("  tavo-200 ");
+        combo->lineEdit()->setText("  tavo72 ");
         QTest::mouseClick(modal->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
     });
     CTCompDlg& dialog = Open(1, scratch_.WriteSource("ANY.PRG", {"        TAVO    T999", "        LD      1",
@@ -254,8 +254,8 @@ TEST_F(CTCompDlgTest, AskedForTheModelTakesATypedNameInAnyCaseAndRefusesAnUnknow
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].text, "Modelo de equipo desconocido");
     EXPECT_EQ(messages_[0].icon, platform::MsgIcon::Exclamation);
-    EXPECT_EQ(Field("1005"), "TAVO-200");
-    EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "ANY.obj").substr(0, 13), "TAVO-200 V1\r\n");
+    EXPECT_EQ(Field("1005"), "TAVO72");
+    EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "ANY.obj").substr(0, 11), "TAVO72 V2\r\n");
     EXPECT_EQ(workstation_.GetTComp(), ResultOk);
     (void)dialog;
 }

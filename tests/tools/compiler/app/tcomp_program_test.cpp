@@ -87,7 +87,7 @@ TEST_F(TcompProgramTest, FirstStartInstallsTheShippedModelTableAndCompiles) {
     ASSERT_TRUE(WaitFor([&tcomp] { return !tcomp.Running(); })) << "TCOMP did not close itself";
     EXPECT_EQ(workstation_.GetTComp(), ResultOk);
     EXPECT_EQ(ReadBytes(scratch_.SourceFolder() / "LAMP.obj"), testing::GoodProgramObject());
-    EXPECT_NE(ReadBytes(settings).find("Modelos=3"), std::string::npos) << ReadBytes(settings);
+    EXPECT_NE(ReadBytes(settings).find("Modelos=2"), std::string::npos) << ReadBytes(settings);
 }
 
 TEST_F(TcompProgramTest, WithCompileErrorsStoresFailedAndStaysOpen) {

@@ -54,7 +54,7 @@ fs::path TcompScratch::WriteSource(const std::string& name, std::initializer_lis
 std::initializer_list<std::string> GoodProgram() {
     static const std::initializer_list<std::string> lines = {
         "; lamp follows the switch",
-        "        TAVO    T100",
+        "        TAVO    T36",
         "START   LD      1",
         "        AND     2",
         "        OUT     3",
@@ -64,10 +64,10 @@ std::initializer_list<std::string> GoodProgram() {
     return lines;
 }
 
-// Slots from the TAVO-100 file: LD 1, AND 3, OUT 7, JMP 10, END 98; one
+// Slots from the TAVO36 file: LD 1, AND 3, OUT 7, JMP 10, END 98; one
 // operand goes into word 1, word 2 stays 0000; START is address 0.
 std::string GoodProgramObject() {
-    return "TAVO-100 V1\r\n"
+    return "TAVO36 V1\r\n"
            "0100010000\r\n"
            "0300020000\r\n"
            "0700030000\r\n"
@@ -77,7 +77,7 @@ std::string GoodProgramObject() {
 
 std::initializer_list<std::string> ProgramWithError() {
     static const std::initializer_list<std::string> lines = {
-        "        TAVO    T100",
+        "        TAVO    T36",
         "        LD      1",
         "        FROB    2",
         "        END",

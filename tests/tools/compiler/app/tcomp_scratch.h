@@ -34,8 +34,8 @@ private:
 // The source tree's installation data.
 std::filesystem::path DataFolder();
 
-// A program for the TAVO-100 that compiles without errors, and its object
-// file worked out by hand from the TAVO-100 definition file.
+// A program for the TAVO36 that compiles without errors, and its object
+// file worked out by hand from the TAVO36 definition file.
 std::initializer_list<std::string> GoodProgram();
 std::string GoodProgramObject();
 // A program with one unknown instruction.

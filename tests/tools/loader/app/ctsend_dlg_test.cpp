@@ -61,7 +61,7 @@ protected:
 
 TEST_F(CTSendDlgTest, CompiledExampleLoadsThroughTheDialogAndTheWorkstationHearsOfIt) {
     SetMonitor(7);
-    const fs::path object = CompileExample("tavo100_lamp");
+    const fs::path object = CompileExample("tavo36_lamp");
     WriteLinkFile(object);
     platform::SettingsStore store("TSEND");
     CTSendDlg dialog(store, library_, FastOptions(object));
@@ -209,11 +209,11 @@ TEST_F(CTSendDlgTest, ModelValueOutOfRangeIsNamedWithItsModelAndNothingIsSent) {
         const char* model;
     };
     const Case cases[] = {
-        {"Modelo00", "IncPrograma", "255", "TAVO-100 V1"},
-        {"Modelo00", "Inicio", std::string(253, '7'), "TAVO-100 V1"},
-        {"Modelo00", "LonPrograma", "1", "TAVO-100 V1"},
-        {"Modelo01", "LonFichero", "1", "TAVO-200 V1"},
-        {"Modelo01", "IniNombre", "16777216", "TAVO-200 V1"},
+        {"Modelo00", "IncPrograma", "255", "TAVO36 V1"},
+        {"Modelo00", "Inicio", std::string(253, '7'), "TAVO36 V1"},
+        {"Modelo00", "LonPrograma", "1", "TAVO36 V1"},
+        {"Modelo01", "LonFichero", "1", "TAVO72 V2"},
+        {"Modelo01", "IniNombre", "16777216", "TAVO72 V2"},
     };
     SetMonitor(1);
     WriteLinkFile(scratch_ / "x.ppr");
@@ -340,13 +340,13 @@ TEST_F(CTSendDlgTest, DefaultsButtonFillsTheEditsOnly) {
 TEST_F(CTSendDlgTest, ModelChoiceListsTheTableInOrder) {
     SeleccionEquipo dialog(table_);
     auto* combo = dialog.findChild<QComboBox*>("1014");
-    ASSERT_EQ(combo->count(), 3);
-    EXPECT_EQ(combo->itemText(0), "TAVO-100 V1");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "TAVO36 V1");
     EXPECT_EQ(dialog.SelectedIndex(), 0);
     combo->setEditText("NOT A MODEL");
     EXPECT_EQ(dialog.SelectedIndex(), -1);
-    combo->setEditText("TAVO-300 V2");
-    EXPECT_EQ(dialog.SelectedIndex(), 2);
+    combo->setEditText("TAVO72 V2");
+    EXPECT_EQ(dialog.SelectedIndex(), 1);
 }
 
 TEST(LoaderCommandLineTest, FlagsAndTheFile) {

@@ -1,6 +1,6 @@
-; Example for the TAVO-100: a lamp follows a switch; a start button
+; Example for the TAVO36: a lamp follows a switch; a start button
 ; runs a pump for ten seconds and shows a text while it runs.
-        TAVO    T100
+        TAVO    T36
 SWITCH  EQU     1               ; inputs
 BUTTON  EQU     2
 LAMP    EQU     10              ; outputs

@@ -1,6 +1,6 @@
-; Example for the TAVO-200: counts filled bottles, logs each batch
+; Example for the TAVO36: counts filled bottles, logs each batch
 ; into data file 0 and stops the line from the interrupt routine.
-        TAVO    T200
+        TAVO    T36
 SENSOR  EQU     1               ; inputs
 ESTOP   EQU     2
 CONVEY  EQU     20              ; outputs

@@ -1,6 +1,6 @@
-; Example for the TAVO-300: a pumping station with two pumps that
+; Example for the TAVO72: a pumping station with two pumps that
 ; take turns, a level alarm and a day log in data file 1.
-        TAVO    T300
+        TAVO    T72
 LOWLVL  EQU     1               ; inputs
 HIGHLVL EQU     2
 PUMPA   EQU     30              ; outputs
@@ -8,7 +8,7 @@ PUMPB   EQU     31
 ALARM   EQU     32
 TURN    EQU     200             ; registers
 STARTS  EQU     201
-        INCLUDE "tavo300_texts.inc"
+        INCLUDE "tavo72_texts.inc"
         FILE    1,LEN=100,1I,2F,1S,1D,1T
 ;
 MAIN    LD      HIGHLVL
