@@ -120,11 +120,11 @@ protected:
         return outcome;
     }
 
-    // The example program for the TAVO-100 in the work folder, compiled by
+    // The example program for the TAVO36 in the work folder, compiled by
     // TCOMP as a script would compile it.
     fs::path CompiledLamp() {
         const fs::path source = Work("LAMP.PRG");
-        fs::copy_file(SourceFolder() / "data/examples/tavo100_lamp.prg", source, fs::copy_options::overwrite_existing);
+        fs::copy_file(SourceFolder() / "data/examples/tavo36_lamp.prg", source, fs::copy_options::overwrite_existing);
         const Outcome compiled = Run(TCOMP_PATH, {source.string()});
         EXPECT_EQ(compiled.exitCode, 0);
         return Work("LAMP.obj");
@@ -137,7 +137,7 @@ protected:
 
 TEST_F(ToolExitStatusTest, TcompEndsWithZeroOnlyAfterACompileWithoutErrors) {
     const fs::path good = Work("GOOD.PRG");
-    fs::copy_file(SourceFolder() / "data/examples/tavo100_lamp.prg", good);
+    fs::copy_file(SourceFolder() / "data/examples/tavo36_lamp.prg", good);
     const fs::path bad = Work("BAD.PRG");
     WriteText(bad, ReadText(good) + "        NOHAY   1\r\n");
     const fs::path empty = Work("EMPTY.PRG");
@@ -169,11 +169,11 @@ class TsendExitStatusTest : public ToolExitStatusTest {
 protected:
     void SetUp() override {
         ToolExitStatusTest::SetUp();
-        // A TAVO-100 (the loader's type 01) at 01 and a TAVO-200 at 02.
-        for (const auto& [peripheral, type] : {std::pair{1, "01"}, std::pair{2, "02"}}) {
+        // A TAVO36 at 01 and a TAVO72 at 02.
+        for (const auto& [peripheral, model] : {std::pair{1, "36"}, std::pair{2, "72"}}) {
             simulator::ControllerConfig controller;
             controller.peripheral = peripheral;
-            controller.loaderType = type;
+            controller.model = model;
             controller.version = "12";
             ASSERT_TRUE(sim_.AddController(controller).ok);
         }
