@@ -65,6 +65,24 @@ function(tavo_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# tavo_shipped(target): `target` is part of what an installation ships, so
+# the `programs` target builds it.
+function(tavo_shipped target)
+  set_property(GLOBAL APPEND PROPERTY TAVO_SHIPPED_TARGETS ${target})
+endfunction()
+
+# tavo_add_programs_target(): `programs` builds what an installation ships
+# and nothing else: the programs and libTavoDll.so into bin/, with the tool
+# links of bin/PC_TOOLS (made when each tool is linked); the data is copied
+# into bin/ when the build is configured. A first start needs no more, and
+# a later build of everything in the same folder compiles only the tests and
+# benchmarks on top.
+function(tavo_add_programs_target)
+  get_property(shipped GLOBAL PROPERTY TAVO_SHIPPED_TARGETS)
+  add_custom_target(programs)
+  add_dependencies(programs ${shipped})
+endfunction()
+
 # tavo_install_program(target): the program goes into the program folder,
 # beside libTavoDll.so and the data it reads from its own folder, and gets a
 # link in the prefix's bin/. The link is followed to find the program folder
@@ -72,6 +90,7 @@ endfunction()
 # its data as in the build tree.
 function(tavo_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${TAVO_INSTALL_PROGRAM_DIR})
+  tavo_shipped(${target})
   file(RELATIVE_PATH link_folder
        ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
        ${CMAKE_INSTALL_PREFIX}/${TAVO_INSTALL_PROGRAM_DIR})

@@ -1,9 +1,11 @@
 // The newcomer's hands for the README's path, loaded into each program the
 // README starts (QT_QPA_GENERIC_PLUGINS) by the test that runs its commands:
-// every message box is written down and answered with its default button;
-// TSET reads the controller's setup from its read page and closes; the
-// workstation loads the window set "Planta1", lets it poll, writes down
-// what its windows show, draws itself into a PNG and ends. TCOMP and TSEND
+// every window is written down as it shows, every message box with its text
+// and answered with its default button; TSET reads the controller's setup
+// from its read page and closes; the workstation loads the window set
+// "Planta1", lets it poll, writes down what its windows show, draws itself
+// into a PNG and ends; with TAVO_README_SETS=leave it writes down what the
+// window-set dialog offers, draws it and clicks "Salir". TCOMP and TSEND
 // need nothing more: the workstation's word tells them to close by
 // themselves. Everything seen goes to the file named by TAVO_README_LOG, one
 // line each: program, a tab, what.
@@ -41,6 +43,8 @@ protected:
                     if (QAbstractButton* button = box->defaultButton()) button->click();
                     else box->accept();
                 });
+            } else if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
+                Note("shown", window->objectName());
             }
         }
         return false;
@@ -99,11 +103,27 @@ private:
         }
     }
 
+    // What the window-set dialog offers, then its "Salir".
+    void LeaveSets(QWidget& sets) {
+        const auto* names = sets.findChild<QListWidget*>("LNoms");
+        for (int i = 0; names && i < names->count(); ++i) Note("set", names->item(i)->text());
+        for (const QPushButton* button : sets.findChildren<QPushButton*>()) {
+            if (button->isVisible()) Note("button", button->objectName());
+        }
+        sets.grab().save(qEnvironmentVariable("TAVO_README_LOG") + ".png");
+        stage_ = 2;
+        sets.findChild<QPushButton*>("BSalir")->click();
+    }
+
     // "Planta1" from the window-set dialog, then a few seconds of polling.
     void Workstation() {
         if (stage_ == 0) {
             QWidget* sets = TopLevel("FrmGravaConfigForms");
             if (!sets) return;
+            if (qEnvironmentVariable("TAVO_README_SETS") == "leave") {
+                LeaveSets(*sets);
+                return;
+            }
             sets->findChild<QLineEdit*>("TNom")->setText("Planta1");
             sets->findChild<QPushButton*>("BCarrega")->click();
             stage_ = 1;

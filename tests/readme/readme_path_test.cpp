@@ -5,7 +5,9 @@
 // newcomer would click is done by the test's plugin (readme_driver_plugin),
 // and the workstation's word on the shared block, set here as the
 // workstation would, lets TCOMP and TSEND close by themselves and gives TSET
-// the link settings a newcomer types into its link page.
+// the link settings a newcomer types into its link page. The README's first
+// start is run the same way: the workstation as scripts/run starts it, in a
+// home that has never seen it, against the sets the README lists.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -34,6 +36,9 @@ namespace fs = std::filesystem;
 using platform::SharedStateLibrary;
 
 constexpr char kSection[] = "## From an example program to the simulator";
+constexpr char kFirstStartSection[] = "### What a first start shows";
+// The machine's own settings a newcomer does not have.
+const std::vector<std::string> kNotANewcomers = {"TAVO_SYSTEM_DIR", "TAVO_COM1", "TAVO_COM3"};
 // Generous: a sanitizer build starts its programs slowly.
 constexpr auto kPatience = std::chrono::seconds(240);
 
@@ -59,6 +64,43 @@ std::string CommandsOfTheSection(const std::string& readme) {
     const std::size_t start = open + 6;
     const std::size_t close = readme.find("```", start);
     return close == std::string::npos ? std::string() : readme.substr(start, close - start);
+}
+
+// The quoted names in the first column of the section's table.
+std::vector<std::string> SetsOfTheFirstStart(const std::string& readme) {
+    std::vector<std::string> sets;
+    const std::size_t section = readme.find(kFirstStartSection);
+    if (section == std::string::npos) return sets;
+    const std::size_t end = readme.find("\n#", section + 1);
+    std::istringstream lines(readme.substr(section, end == std::string::npos ? end : end - section));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("| \"", 0) != 0) continue;
+        const std::size_t close = line.find('"', 3);
+        if (close != std::string::npos) sets.push_back(line.substr(3, close - 3));
+    }
+    return sets;
+}
+
+// A folder of the test's own, empty.
+fs::path FreshFolder(const std::string& name) {
+    const fs::path root = fs::temp_directory_path() / (name + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    return root;
+}
+
+// A home of the newcomer's own with its user folders; the programs run
+// offscreen with the plugin, which writes what it sees into `log`.
+std::map<std::string, std::string> NewcomerEnvironment(const fs::path& home, const fs::path& log) {
+    fs::create_directories(home);
+    return {{"HOME", home.string()},
+            {"XDG_CONFIG_HOME", (home / ".config").string()},
+            {"XDG_CACHE_HOME", (home / ".cache").string()},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"QT_PLUGIN_PATH", README_PLUGIN_DIR},
+            {"QT_QPA_GENERIC_PLUGINS", "tavoreadmedriver"},
+            {"TAVO_README_LOG", log.string()}};
 }
 
 // One line of the plugin's log: program, what, text.
@@ -121,12 +163,10 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
     const std::string commands = CommandsOfTheSection(ReadText(SourceFolder() / "README.md"));
     ASSERT_FALSE(commands.empty()) << "README.md has no sh block under \"" << kSection << "\"";
 
-    const fs::path root = fs::temp_directory_path() / ("tavo_readme_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const fs::path root = FreshFolder("tavo_readme_");
     const fs::path tree = root / "tree";
     const fs::path home = root / "home";
     fs::create_directories(tree);
-    fs::create_directories(home);
     // The source tree as the README's commands see it: the build in build/,
     // the examples under data/.
     fs::create_directory_symlink(TAVO_BUILD_DIR, tree / "build");
@@ -143,16 +183,10 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
     workstation.SetCfgRS("COM1,01,9600,N,8,1,0");
     workstation.SetAvzRS("3,1,60");
 
-    std::map<std::string, std::string> environment = state.Environment();
-    environment["HOME"] = home.string();
-    environment["XDG_CONFIG_HOME"] = (home / ".config").string();
-    environment["XDG_CACHE_HOME"] = (home / ".cache").string();
-    environment["QT_QPA_PLATFORM"] = "offscreen";
-    environment["QT_PLUGIN_PATH"] = README_PLUGIN_DIR;
-    environment["QT_QPA_GENERIC_PLUGINS"] = "tavoreadmedriver";
-    environment["TAVO_README_LOG"] = log.string();
+    std::map<std::string, std::string> environment = NewcomerEnvironment(home, log);
+    environment.merge(state.Environment());
     {
-        Shell shell(commands, tree, environment, {"TAVO_SYSTEM_DIR", "TAVO_COM1", "TAVO_COM3"});
+        Shell shell(commands, tree, environment, kNotANewcomers);
         const std::optional<int> status = shell.Wait();
         ASSERT_TRUE(status) << "the commands did not end:\n" << ReadText(log);
         EXPECT_EQ(*status, 0) << ReadText(log);
@@ -185,6 +219,45 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
                                                  "Floats P02 | T72-v1.2"}))
         << ReadText(log);
     EXPECT_GE(values.size(), 3u) << ReadText(log);
+    fs::remove_all(root);
+}
+
+TEST(ReadmeFirstStartTest, TheWindowSetDialogComesAloneAndItsSalirEndsTheProgram) {
+    const std::vector<std::string> sets = SetsOfTheFirstStart(ReadText(SourceFolder() / "README.md"));
+    ASSERT_FALSE(sets.empty()) << "README.md lists no sets under \"" << kFirstStartSection << "\"";
+
+    const fs::path root = FreshFolder("tavo_first_start_");
+    const fs::path home = root / "home";
+    const fs::path log = root / "seen.txt";
+    std::map<std::string, std::string> environment = NewcomerEnvironment(home, log);
+    environment["TAVO_README_SETS"] = "leave";
+    {
+        // The workstation as scripts/run starts it once the programs are built.
+        const fs::path workstation = fs::path(TAVO_BUILD_DIR) / "bin" / "TAVOvisual";
+        Shell shell("exec '" + workstation.string() + "' --simulator", home, environment, kNotANewcomers);
+        const std::optional<int> status = shell.Wait();
+        ASSERT_TRUE(status) << "TAVOvisual did not end after \"Salir\":\n" << ReadText(log);
+        EXPECT_EQ(*status, 0) << ReadText(log);
+    }
+
+    std::vector<std::string> shown, listed, buttons, messages;
+    for (const Seen& s : ReadLog(log)) {
+        if (s.kind == "shown") shown.push_back(s.text);
+        if (s.kind == "set") listed.push_back(s.text);
+        if (s.kind == "button") buttons.push_back(s.text);
+        if (s.kind == "message") messages.push_back(s.text);
+    }
+    // The dialog is the first window and, left, the only one: no main
+    // window, no link window behind it.
+    EXPECT_EQ(shown, std::vector<std::string>{"FrmGravaConfigForms"}) << ReadText(log);
+    EXPECT_EQ(listed, sets) << ReadText(log);
+    // At start only loading and leaving are offered.
+    EXPECT_EQ(buttons, (std::vector<std::string>{"BCarrega", "BSalir"})) << ReadText(log);
+    EXPECT_TRUE(messages.empty()) << ReadText(log);
+    // The first start installed the program INI and the window sets.
+    const fs::path system = home / ".config" / "QUENZA";
+    EXPECT_TRUE(fs::exists(system / "Tvisual30.INI"));
+    EXPECT_TRUE(fs::exists(system / "TvisualDef.INI"));
     fs::remove_all(root);
 }
 
