@@ -1,8 +1,10 @@
-// The hang-up through the real windows: the workstation dials the
-// simulator's modem at start, the user clicks the toolbar's "Colgar" and,
-// while the hang-up runs, clicks again.
+// The hang-up through the real windows against the simulator's modem: what
+// the user can start while it runs.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -11,8 +13,10 @@
 
 #include "platform/message_box.h"
 #include "tests/workstation/workstation_environment.h"
+#include "workstation/core/link_engine.h"
 #include "workstation/core/link_settings.h"
 #include "workstation/core/message_labels.h"
+#include "workstation/core/serial_control.h"
 #include "workstation/core/widgets/parametros_comm.h"
 #include "workstation/monitor/widgets/window_set_loader.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
@@ -34,15 +38,29 @@ QToolButton* ToolbarButton(MDITAVOvisual& main, const char* key) {
     return nullptr;
 }
 
-TEST(ModemHangUpTest, HangUpButtonsStayDisabledWhileTheHangUpRunsAndASecondClickStartsNothing) {
-    WorkstationEnvironment env;
-    ASSERT_TRUE(env.Started());
+// The simulator again, now with a modem in front of its controllers.
+bool UseModem(WorkstationEnvironment& env) {
     env.Sim().Stop();
     simulator::ModemConfig modem;
     modem.guardTime = std::chrono::milliseconds(20);
     env.Sim().SetModem(modem);
-    ASSERT_TRUE(env.Sim().Start().ok);
+    if (!env.Sim().Start().ok) return false;
     setenv("TAVO_COM1", env.Sim().SlavePath().c_str(), 1);
+    return true;
+}
+
+std::vector<std::string> ModemLines(WorkstationEnvironment& env) {
+    std::vector<std::string> lines;
+    for (const auto& e : env.Sim().Log()) {
+        if (e.verdict == "modem") lines.push_back(e.telegram);
+    }
+    return lines;
+}
+
+TEST(ModemHangUpTest, HangUpButtonsStayDisabledWhileTheHangUpRunsAndASecondClickStartsNothing) {
+    WorkstationEnvironment env;
+    ASSERT_TRUE(env.Started());
+    ASSERT_TRUE(UseModem(env));
 
     std::vector<std::string> messages;
     const platform::MessageHandler previous = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
@@ -85,15 +103,106 @@ TEST(ModemHangUpTest, HangUpButtonsStayDisabledWhileTheHangUpRunsAndASecondClick
         EXPECT_FALSE(env.Sim().ModemLineUp());
         EXPECT_FALSE(main.Item("Colgar")->isVisible());
         EXPECT_TRUE(dialogColgar->isEnabled()) << "the hang-up is over";
-        std::vector<std::string> modemLines;
-        for (const auto& e : env.Sim().Log()) {
-            if (e.verdict == "modem") modemLines.push_back(e.telegram);
-        }
+        const std::vector<std::string> modemLines = ModemLines(env);
         // The dial (ATH before ATD), then one hang-up: one escape, one ATH.
         ASSERT_GE(modemLines.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(modemLines.end() - 2, modemLines.end()),
                   (std::vector<std::string>{"+++", "ATH"}));
         EXPECT_EQ(std::count(modemLines.begin(), modemLines.end(), "+++"), 1);
+    }
+    platform::SetMessageHandler(previous);
+}
+
+// A modem is chosen and no line is up. While the link settings' "Colgar"
+// runs, the user clicks "Aceptar" (which would dial), changes the speed and
+// clicks "Aplicar", and switches offline working by the toolbar, its key
+// and the status bar. None of it reaches the modem or the port; once the
+// hang-up is over, each is there again.
+TEST(ModemHangUpTest, NothingTouchesThePortOrTheModemWhileTheHangUpRuns) {
+    WorkstationEnvironment env;
+    ASSERT_TRUE(env.Started());
+    ASSERT_TRUE(UseModem(env));
+
+    std::vector<std::string> messages;
+    const platform::MessageHandler previous = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        messages.push_back(r.text);
+        // "Call now?" at start: not now.
+        return r.buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No : platform::MsgAnswer::Ok;
+    });
+    {
+        WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "TAVO36", ""); });
+        ASSERT_TRUE(startup.Settings().SetString(core::kLinkSection, "ModemSelect", "1"));
+        ASSERT_TRUE(startup.Settings().SetString(core::kLinkSection, "NumeroAMarcar", "ATDT0123"));
+        ASSERT_TRUE(core::RunStartup(startup));
+        MDITAVOvisual& main = *startup.MainWindow();
+        core::SerialControl& comm = startup.Engine()->Comm();
+        const core::ModemFlags& modem = startup.Modem();
+        ASSERT_FALSE(comm.PortOpen());
+        const std::string settings = comm.Settings();
+
+        main.Trigger("MConfigPuerto");
+        QPointer<core::ParametrosComm> dialog = startup.LinkSettingsDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(dialog->ChkModem->isChecked());
+        ASSERT_TRUE(dialog->bColgar->isEnabled());
+        ASSERT_TRUE(dialog->cmdOK->isEnabled());
+        QToolButton* conex = ToolbarButton(main, "Conex");
+        ASSERT_NE(conex, nullptr);
+        ASSERT_TRUE(conex->isEnabled());
+        messages.clear();
+
+        struct During {
+            bool tried = false;
+            bool hangUpRunning = false;
+            bool okEnabled = true;
+            bool applyEnabled = true;
+            bool conexEnabled = true;
+            bool offlineItemEnabled = true;
+            bool portOpen = false;
+        } during;
+        QTimer::singleShot(300, [&] {
+            during.tried = true;
+            during.hangUpRunning = modem.ModemHangUpRunning;
+            during.portOpen = comm.PortOpen();
+            during.okEnabled = dialog->cmdOK->isEnabled();
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            if (!dialog) return;
+            dialog->cboSpeed->setCurrentIndex(dialog->cboSpeed->findText("19200"));
+            during.applyEnabled = dialog->bAplicar->isEnabled();
+            QTest::mouseClick(dialog->bAplicar, Qt::LeftButton);
+            during.conexEnabled = conex->isEnabled();
+            during.offlineItemEnabled = main.Item("MtrabajarSinConexion")->isEnabled();
+            QTest::mouseClick(conex, Qt::LeftButton);
+            QTest::keyClick(&main, Qt::Key_F2);
+            main.PanelDoubleClicked("RxTx");
+        });
+        QTest::mouseClick(dialog->bColgar, Qt::LeftButton);
+
+        ASSERT_TRUE(during.tried);
+        EXPECT_TRUE(during.hangUpRunning) << "the clicks came after the hang-up";
+        EXPECT_TRUE(during.portOpen);
+        EXPECT_FALSE(during.okEnabled);
+        EXPECT_FALSE(during.applyEnabled);
+        EXPECT_FALSE(during.conexEnabled);
+        EXPECT_FALSE(during.offlineItemEnabled);
+        EXPECT_EQ(messages, std::vector<std::string>({Text("LblModemListo")}));
+        EXPECT_EQ(ModemLines(env), std::vector<std::string>({"ATH"})) << "one hang-up and nothing else";
+
+        // As the hang-up leaves them: the port closed, no line, no dialogue.
+        EXPECT_FALSE(comm.PortOpen());
+        EXPECT_EQ(comm.Settings(), settings);
+        EXPECT_FALSE(modem.ModemLineUp);
+        EXPECT_FALSE(modem.ModemDialling);
+        EXPECT_FALSE(modem.ModemCommandMode);
+        EXPECT_FALSE(modem.ModemHangUpRunning);
+        EXPECT_FALSE(env.Sim().ModemLineUp());
+        EXPECT_TRUE(main.Item("MtrabajarSinConexion")->isChecked());
+
+        ASSERT_TRUE(dialog) << "Aceptar closed the dialog";
+        EXPECT_TRUE(dialog->cmdOK->isEnabled());
+        EXPECT_TRUE(dialog->bAplicar->isEnabled()) << "the speed changed and is not applied yet";
+        EXPECT_TRUE(conex->isEnabled());
+        EXPECT_TRUE(main.Item("MtrabajarSinConexion")->isEnabled());
     }
     platform::SetMessageHandler(previous);
 }

@@ -44,6 +44,10 @@ CommandStates ConnectionCommandStates(bool offline, bool editorActive, int datab
     return s;
 }
 
+CommandStates ModemCommandStates(bool conversationRunning) {
+    return {{"MtrabajarSinConexion", !conversationRunning}, {"Conex", !conversationRunning}};
+}
+
 const std::map<std::string, std::string>& ToolbarFollowsItem() {
     static const std::map<std::string, std::string> follows{
         {"Reset", "MReiniciar"}, {"FechaHora", "MFechaHora"}, {"Especiales", "MComandosEspeciales"}, {"Errores", "MRelesError"}};

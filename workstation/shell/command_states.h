@@ -31,6 +31,10 @@ CommandStates EditorCommandStates(bool& editorActive, const EditorView& editor, 
 // MtrabajarSinConexion, `editorActive` the enabled state of MInfo.
 CommandStates ConnectionCommandStates(bool offline, bool editorActive, int databaseMode);
 
+// Offline working by the modem dialogue: while one holds the port, the
+// switch waits for it.
+CommandStates ModemCommandStates(bool conversationRunning);
+
 // Toolbar buttons of the main window that follow a menu item.
 const std::map<std::string, std::string>& ToolbarFollowsItem();
 

@@ -285,7 +285,11 @@ void ParametrosComm::ActualizaControles() {
         return;
     }
     const bool modemChosen = ChkModem->isChecked();
-    bAplicar->setEnabled(changed_);
+    // Applying would set up the port, and with a modem chosen dial, under
+    // the dialogue with the modem that holds it.
+    const bool conversation = modem.ModemConversationRunning();
+    bAplicar->setEnabled(changed_ && !conversation);
+    cmdOK->setEnabled(!conversation);
     for (QWidget* w : std::initializer_list<QWidget*>{bAvanzado, cboPort, LblPort, Frame1, cboSpeed, fraConnection,
                                                       Label3, cboDataBits, Label4, cboParity, Label5, cboStopBits,
                                                       Frame5, ChkModem}) {
@@ -296,14 +300,15 @@ void ParametrosComm::ActualizaControles() {
                                                       optTipoLlamada[1]}) {
         w->setEnabled(!lineUp && modemChosen);
     }
-    const bool idle = !modem.ModemHangUpRunning;
-    bColgar->setEnabled(!changed_ && modemChosen && idle);
-    bLlamar->setEnabled(!changed_ && !lineUp && modemChosen && !modem.ModemDialling && idle);
-    bPIN->setEnabled(!changed_ && !lineUp && modemChosen && !modem.ModemDialling && idle);
+    // While a call is being dialled the hang-up button gives it up.
+    bColgar->setEnabled(!changed_ && modemChosen && (modem.ModemDialling || !conversation));
+    bLlamar->setEnabled(!changed_ && !lineUp && modemChosen && !conversation);
+    bPIN->setEnabled(!changed_ && !lineUp && modemChosen && !conversation);
     context_.services->EnableHangUpButton(bColgar->isEnabled());
 }
 
 bool ParametrosComm::AplicaParametros(bool dial) {
+    if (context_.modem->ModemConversationRunning()) return false;
     changed_ = false;
     ActualizaControles();
     LinkEngine& engine = *context_.engine;

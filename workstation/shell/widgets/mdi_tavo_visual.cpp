@@ -521,6 +521,8 @@ void MDITAVOvisual::EnableHangUpButton(bool enabled) {
     if (HangUpButtonVisible()) SetItemEnabled("Colgar", enabled);
 }
 
+void MDITAVOvisual::ShowModemConversation(bool running) { ApplyStates(ModemCommandStates(running)); }
+
 void MDITAVOvisual::BParametrosComm_Click() {
     if (openLinkSettings_) openLinkSettings_();
 }

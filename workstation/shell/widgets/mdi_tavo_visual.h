@@ -155,6 +155,7 @@ public:
     void ShowHangUpButton() override;
     bool HangUpButtonVisible() const override;
     void EnableHangUpButton(bool enabled) override;
+    void ShowModemConversation(bool running) override;
     void OpenProgramFromController(const std::string& programName) override;
 
     // monitor::MonitorHost
