@@ -220,6 +220,16 @@ TEST_F(ProgramNameTest, AnswerArrivingWhileTheSaveChangesBoxIsUpStartsNoSecondOp
         {"save", platform::MsgAnswer::Yes, 1, ";MIO\r\n MIS CAMBIOS MIS CAMBIOS"},
     };
     std::size_t queries = 0;
+    int boxes = 0;
+    platform::MsgAnswer answer = platform::MsgAnswer::Cancel;
+    platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        messages.push_back(r.text);
+        if (r.text != saveChanges) return platform::MsgAnswer::Ok;
+        if (++boxes == 1) {
+            EXPECT_TRUE(WaitUntil([&] { return Answered(queries); }, 10000));
+        }
+        return answer;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QPlainTextEdit* pane = Editor().RTPRG();
@@ -227,16 +237,9 @@ TEST_F(ProgramNameTest, AnswerArrivingWhileTheSaveChangesBoxIsUpStartsNoSecondOp
         QTest::keyClicks(pane, " MIS CAMBIOS");
         ASSERT_TRUE(Editor().Modified());
         const std::string edited = platform::FromQt(pane->toPlainText());
-        int boxes = 0;
+        boxes = 0;
+        answer = c.answer;
         ++queries;
-        platform::SetMessageHandler([&](const platform::MessageRequest& r) {
-            messages.push_back(r.text);
-            if (r.text != saveChanges) return platform::MsgAnswer::Ok;
-            if (++boxes == 1) {
-                EXPECT_TRUE(WaitUntil([&] { return Answered(queries); }, 10000));
-            }
-            return c.answer;
-        });
         offered.clear();
         messages.clear();
         Editor().Button("Nombre")->trigger();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -38,79 +39,91 @@ QToolButton* ToolbarButton(MDITAVOvisual& main, const char* key) {
     return nullptr;
 }
 
-// The simulator again, now with a modem in front of its controllers.
-bool UseModem(WorkstationEnvironment& env) {
-    env.Sim().Stop();
-    simulator::ModemConfig modem;
-    modem.guardTime = std::chrono::milliseconds(20);
-    env.Sim().SetModem(modem);
-    if (!env.Sim().Start().ok) return false;
-    setenv("TAVO_COM1", env.Sim().SlavePath().c_str(), 1);
-    return true;
-}
-
-std::vector<std::string> ModemLines(WorkstationEnvironment& env) {
-    std::vector<std::string> lines;
-    for (const auto& e : env.Sim().Log()) {
-        if (e.verdict == "modem") lines.push_back(e.telegram);
-    }
-    return lines;
-}
-
-TEST(ModemHangUpTest, HangUpButtonsStayDisabledWhileTheHangUpRunsAndASecondClickStartsNothing) {
-    WorkstationEnvironment env;
-    ASSERT_TRUE(env.Started());
-    ASSERT_TRUE(UseModem(env));
-
-    std::vector<std::string> messages;
-    const platform::MessageHandler previous = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
-        messages.push_back(r.text);
-        // "Call now?" at start: yes.
-        return r.buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::Yes : platform::MsgAnswer::Ok;
-    });
-    {
-        WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "TAVO36", ""); });
-        ASSERT_TRUE(startup.Settings().SetString(core::kLinkSection, "ModemSelect", "1"));
-        ASSERT_TRUE(startup.Settings().SetString(core::kLinkSection, "NumeroAMarcar", "ATDT0123"));
-        ASSERT_TRUE(core::RunStartup(startup));
-        MDITAVOvisual& main = *startup.MainWindow();
-        ASSERT_TRUE(WaitUntil([&] { return main.Item("Colgar")->isVisible(); }, 15000)) << "no call connected";
-        ASSERT_TRUE(env.Sim().ModemLineUp());
-        EXPECT_EQ(messages, std::vector<std::string>({Text("LblLlamaAhora")}));
-        QToolButton* colgar = ToolbarButton(main, "Colgar");
-        ASSERT_NE(colgar, nullptr);
-        ASSERT_TRUE(colgar->isEnabled());
-        QPushButton* dialogColgar = startup.LinkSettingsDialog()->bColgar;
-        ASSERT_TRUE(dialogColgar->isEnabled());
-
-        // Halfway through the guard time before the escape, the user clicks again.
-        bool toolbarEnabledDuring = true;
-        bool dialogEnabledDuring = true;
-        bool secondClickTried = false;
-        QTimer::singleShot(700, [&] {
-            secondClickTried = true;
-            toolbarEnabledDuring = colgar->isEnabled();
-            dialogEnabledDuring = dialogColgar->isEnabled();
-            QTest::mouseClick(colgar, Qt::LeftButton);
-            QTest::mouseClick(dialogColgar, Qt::LeftButton);
+// The workstation on the simulator with a modem in front of its
+// controllers, the modem chosen in its settings; at start it asks whether to
+// call now, and `callNow` answers.
+class ModemHangUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(env.Started());
+        env.Sim().Stop();
+        simulator::ModemConfig modem;
+        modem.guardTime = std::chrono::milliseconds(20);
+        env.Sim().SetModem(modem);
+        ASSERT_TRUE(env.Sim().Start().ok);
+        setenv("TAVO_COM1", env.Sim().SlavePath().c_str(), 1);
+        previous = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            messages.push_back(r.text);
+            if (r.buttons != platform::MsgButtons::YesNo) return platform::MsgAnswer::Ok;
+            return callNow ? platform::MsgAnswer::Yes : platform::MsgAnswer::No;
         });
-        QTest::mouseClick(colgar, Qt::LeftButton);
-        ASSERT_TRUE(secondClickTried);
-        EXPECT_FALSE(toolbarEnabledDuring);
-        EXPECT_FALSE(dialogEnabledDuring);
-
-        EXPECT_EQ(messages, std::vector<std::string>({Text("LblLlamaAhora"), Text("LblModemFinalizado")}));
-        EXPECT_FALSE(env.Sim().ModemLineUp());
-        EXPECT_FALSE(main.Item("Colgar")->isVisible());
-        EXPECT_TRUE(dialogColgar->isEnabled()) << "the hang-up is over";
-        const std::vector<std::string> modemLines = ModemLines(env);
-        // The dial (ATH before ATD), then one hang-up: one escape, one ATH.
-        ASSERT_GE(modemLines.size(), 2u);
-        EXPECT_EQ(std::vector<std::string>(modemLines.end() - 2, modemLines.end()),
-                  (std::vector<std::string>{"+++", "ATH"}));
-        EXPECT_EQ(std::count(modemLines.begin(), modemLines.end(), "+++"), 1);
     }
-    platform::SetMessageHandler(previous);
+    void TearDown() override {
+        startup.reset();
+        platform::SetMessageHandler(previous);
+    }
+    void Start() {
+        startup = std::make_unique<WorkstationStartup>(
+            [](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "TAVO36", ""); });
+        ASSERT_TRUE(startup->Settings().SetString(core::kLinkSection, "ModemSelect", "1"));
+        ASSERT_TRUE(startup->Settings().SetString(core::kLinkSection, "NumeroAMarcar", "ATDT0123"));
+        ASSERT_TRUE(core::RunStartup(*startup));
+    }
+    MDITAVOvisual& Main() { return *startup->MainWindow(); }
+    std::vector<std::string> ModemLines() {
+        std::vector<std::string> lines;
+        for (const auto& e : env.Sim().Log()) {
+            if (e.verdict == "modem") lines.push_back(e.telegram);
+        }
+        return lines;
+    }
+
+    WorkstationEnvironment env;
+    bool callNow = false;
+    std::vector<std::string> messages;
+    platform::MessageHandler previous;
+    std::unique_ptr<WorkstationStartup> startup;
+};
+
+TEST_F(ModemHangUpTest, HangUpButtonsStayDisabledWhileTheHangUpRunsAndASecondClickStartsNothing) {
+    callNow = true;
+    Start();
+    MDITAVOvisual& main = Main();
+    ASSERT_TRUE(WaitUntil([&] { return main.Item("Colgar")->isVisible(); }, 15000)) << "no call connected";
+    ASSERT_TRUE(env.Sim().ModemLineUp());
+    EXPECT_EQ(messages, std::vector<std::string>({Text("LblLlamaAhora")}));
+    QToolButton* colgar = ToolbarButton(main, "Colgar");
+    ASSERT_NE(colgar, nullptr);
+    ASSERT_TRUE(colgar->isEnabled());
+    QPushButton* dialogColgar = startup->LinkSettingsDialog()->bColgar;
+    ASSERT_TRUE(dialogColgar->isEnabled());
+
+    // Halfway through the guard time before the escape, the user clicks again.
+    bool toolbarEnabledDuring = true;
+    bool dialogEnabledDuring = true;
+    bool secondClickTried = false;
+    QTimer::singleShot(700, [&] {
+        secondClickTried = true;
+        toolbarEnabledDuring = colgar->isEnabled();
+        dialogEnabledDuring = dialogColgar->isEnabled();
+        QTest::mouseClick(colgar, Qt::LeftButton);
+        QTest::mouseClick(dialogColgar, Qt::LeftButton);
+    });
+    QTest::mouseClick(colgar, Qt::LeftButton);
+    ASSERT_TRUE(secondClickTried);
+    EXPECT_FALSE(toolbarEnabledDuring);
+    EXPECT_FALSE(dialogEnabledDuring);
+
+    EXPECT_EQ(messages, std::vector<std::string>({Text("LblLlamaAhora"), Text("LblModemFinalizado")}));
+    EXPECT_FALSE(env.Sim().ModemLineUp());
+    EXPECT_FALSE(main.Item("Colgar")->isVisible());
+    EXPECT_TRUE(dialogColgar->isEnabled()) << "the hang-up is over";
+    const std::vector<std::string> modemLines = ModemLines();
+    // The dial (ATH before ATD), then one hang-up: one escape, one ATH.
+    ASSERT_GE(modemLines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(modemLines.end() - 2, modemLines.end()),
+              (std::vector<std::string>{"+++", "ATH"}));
+    EXPECT_EQ(std::count(modemLines.begin(), modemLines.end(), "+++"), 1);
 }
 
 // A modem is chosen and no line is up. While the link settings' "Colgar"
@@ -118,93 +131,77 @@ TEST(ModemHangUpTest, HangUpButtonsStayDisabledWhileTheHangUpRunsAndASecondClick
 // clicks "Aplicar", and switches offline working by the toolbar, its key
 // and the status bar. None of it reaches the modem or the port; once the
 // hang-up is over, each is there again.
-TEST(ModemHangUpTest, NothingTouchesThePortOrTheModemWhileTheHangUpRuns) {
-    WorkstationEnvironment env;
-    ASSERT_TRUE(env.Started());
-    ASSERT_TRUE(UseModem(env));
+TEST_F(ModemHangUpTest, NothingTouchesThePortOrTheModemWhileTheHangUpRuns) {
+    Start();
+    MDITAVOvisual& main = Main();
+    core::SerialControl& comm = startup->Engine()->Comm();
+    const core::ModemFlags& modem = startup->Modem();
+    ASSERT_FALSE(comm.PortOpen());
+    const std::string settings = comm.Settings();
 
-    std::vector<std::string> messages;
-    const platform::MessageHandler previous = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
-        messages.push_back(r.text);
-        // "Call now?" at start: not now.
-        return r.buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No : platform::MsgAnswer::Ok;
+    main.Trigger("MConfigPuerto");
+    QPointer<core::ParametrosComm> dialog = startup->LinkSettingsDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(dialog->ChkModem->isChecked());
+    ASSERT_TRUE(dialog->bColgar->isEnabled());
+    ASSERT_TRUE(dialog->cmdOK->isEnabled());
+    QToolButton* conex = ToolbarButton(main, "Conex");
+    ASSERT_NE(conex, nullptr);
+    ASSERT_TRUE(conex->isEnabled());
+    messages.clear();
+
+    struct During {
+        bool tried = false;
+        bool hangUpRunning = false;
+        bool okEnabled = true;
+        bool applyEnabled = true;
+        bool conexEnabled = true;
+        bool offlineItemEnabled = true;
+        bool portOpen = false;
+    } during;
+    QTimer::singleShot(300, [&] {
+        during.tried = true;
+        during.hangUpRunning = modem.ModemHangUpRunning;
+        during.portOpen = comm.PortOpen();
+        during.okEnabled = dialog->cmdOK->isEnabled();
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        if (!dialog) return;
+        dialog->cboSpeed->setCurrentIndex(dialog->cboSpeed->findText("19200"));
+        during.applyEnabled = dialog->bAplicar->isEnabled();
+        QTest::mouseClick(dialog->bAplicar, Qt::LeftButton);
+        during.conexEnabled = conex->isEnabled();
+        during.offlineItemEnabled = main.Item("MtrabajarSinConexion")->isEnabled();
+        QTest::mouseClick(conex, Qt::LeftButton);
+        QTest::keyClick(&main, Qt::Key_F2);
+        main.PanelDoubleClicked("RxTx");
     });
-    {
-        WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "TAVO36", ""); });
-        ASSERT_TRUE(startup.Settings().SetString(core::kLinkSection, "ModemSelect", "1"));
-        ASSERT_TRUE(startup.Settings().SetString(core::kLinkSection, "NumeroAMarcar", "ATDT0123"));
-        ASSERT_TRUE(core::RunStartup(startup));
-        MDITAVOvisual& main = *startup.MainWindow();
-        core::SerialControl& comm = startup.Engine()->Comm();
-        const core::ModemFlags& modem = startup.Modem();
-        ASSERT_FALSE(comm.PortOpen());
-        const std::string settings = comm.Settings();
+    QTest::mouseClick(dialog->bColgar, Qt::LeftButton);
 
-        main.Trigger("MConfigPuerto");
-        QPointer<core::ParametrosComm> dialog = startup.LinkSettingsDialog();
-        ASSERT_TRUE(dialog->isVisible());
-        ASSERT_TRUE(dialog->ChkModem->isChecked());
-        ASSERT_TRUE(dialog->bColgar->isEnabled());
-        ASSERT_TRUE(dialog->cmdOK->isEnabled());
-        QToolButton* conex = ToolbarButton(main, "Conex");
-        ASSERT_NE(conex, nullptr);
-        ASSERT_TRUE(conex->isEnabled());
-        messages.clear();
+    ASSERT_TRUE(during.tried);
+    EXPECT_TRUE(during.hangUpRunning) << "the clicks came after the hang-up";
+    EXPECT_TRUE(during.portOpen);
+    EXPECT_FALSE(during.okEnabled);
+    EXPECT_FALSE(during.applyEnabled);
+    EXPECT_FALSE(during.conexEnabled);
+    EXPECT_FALSE(during.offlineItemEnabled);
+    EXPECT_EQ(messages, std::vector<std::string>({Text("LblModemListo")}));
+    EXPECT_EQ(ModemLines(), std::vector<std::string>({"ATH"})) << "one hang-up and nothing else";
 
-        struct During {
-            bool tried = false;
-            bool hangUpRunning = false;
-            bool okEnabled = true;
-            bool applyEnabled = true;
-            bool conexEnabled = true;
-            bool offlineItemEnabled = true;
-            bool portOpen = false;
-        } during;
-        QTimer::singleShot(300, [&] {
-            during.tried = true;
-            during.hangUpRunning = modem.ModemHangUpRunning;
-            during.portOpen = comm.PortOpen();
-            during.okEnabled = dialog->cmdOK->isEnabled();
-            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
-            if (!dialog) return;
-            dialog->cboSpeed->setCurrentIndex(dialog->cboSpeed->findText("19200"));
-            during.applyEnabled = dialog->bAplicar->isEnabled();
-            QTest::mouseClick(dialog->bAplicar, Qt::LeftButton);
-            during.conexEnabled = conex->isEnabled();
-            during.offlineItemEnabled = main.Item("MtrabajarSinConexion")->isEnabled();
-            QTest::mouseClick(conex, Qt::LeftButton);
-            QTest::keyClick(&main, Qt::Key_F2);
-            main.PanelDoubleClicked("RxTx");
-        });
-        QTest::mouseClick(dialog->bColgar, Qt::LeftButton);
+    // As the hang-up leaves them: the port closed, no line, no dialogue.
+    EXPECT_FALSE(comm.PortOpen());
+    EXPECT_EQ(comm.Settings(), settings);
+    EXPECT_FALSE(modem.ModemLineUp);
+    EXPECT_FALSE(modem.ModemDialling);
+    EXPECT_FALSE(modem.ModemCommandMode);
+    EXPECT_FALSE(modem.ModemHangUpRunning);
+    EXPECT_FALSE(env.Sim().ModemLineUp());
+    EXPECT_TRUE(main.Item("MtrabajarSinConexion")->isChecked());
 
-        ASSERT_TRUE(during.tried);
-        EXPECT_TRUE(during.hangUpRunning) << "the clicks came after the hang-up";
-        EXPECT_TRUE(during.portOpen);
-        EXPECT_FALSE(during.okEnabled);
-        EXPECT_FALSE(during.applyEnabled);
-        EXPECT_FALSE(during.conexEnabled);
-        EXPECT_FALSE(during.offlineItemEnabled);
-        EXPECT_EQ(messages, std::vector<std::string>({Text("LblModemListo")}));
-        EXPECT_EQ(ModemLines(env), std::vector<std::string>({"ATH"})) << "one hang-up and nothing else";
-
-        // As the hang-up leaves them: the port closed, no line, no dialogue.
-        EXPECT_FALSE(comm.PortOpen());
-        EXPECT_EQ(comm.Settings(), settings);
-        EXPECT_FALSE(modem.ModemLineUp);
-        EXPECT_FALSE(modem.ModemDialling);
-        EXPECT_FALSE(modem.ModemCommandMode);
-        EXPECT_FALSE(modem.ModemHangUpRunning);
-        EXPECT_FALSE(env.Sim().ModemLineUp());
-        EXPECT_TRUE(main.Item("MtrabajarSinConexion")->isChecked());
-
-        ASSERT_TRUE(dialog) << "Aceptar closed the dialog";
-        EXPECT_TRUE(dialog->cmdOK->isEnabled());
-        EXPECT_TRUE(dialog->bAplicar->isEnabled()) << "the speed changed and is not applied yet";
-        EXPECT_TRUE(conex->isEnabled());
-        EXPECT_TRUE(main.Item("MtrabajarSinConexion")->isEnabled());
-    }
-    platform::SetMessageHandler(previous);
+    ASSERT_TRUE(dialog) << "Aceptar closed the dialog";
+    EXPECT_TRUE(dialog->cmdOK->isEnabled());
+    EXPECT_TRUE(dialog->bAplicar->isEnabled()) << "the speed changed and is not applied yet";
+    EXPECT_TRUE(conex->isEnabled());
+    EXPECT_TRUE(main.Item("MtrabajarSinConexion")->isEnabled());
 }
 
 }  // namespace

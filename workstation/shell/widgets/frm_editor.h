@@ -179,7 +179,6 @@ private:
     // question, the secondary pane's open): each may hold a box or dialog
     // up for as long as the user likes, and a program the controller names
     // meanwhile opens neither inside it nor after it.
-    int fileProcedures_ = 0;
     struct FileProcedure {
         explicit FileProcedure(int& count) : running(count) { ++running; }
         ~FileProcedure() { --running; }
@@ -187,6 +186,7 @@ private:
         FileProcedure& operator=(const FileProcedure&) = delete;
         int& running;
     };
+    int fileProcedures_ = 0;
     bool restoringSub_ = false;
     std::string subPath_;         // the file the secondary pane shows; empty: a copy of the program
     std::string activePane_;
