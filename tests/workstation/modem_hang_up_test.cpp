@@ -8,11 +8,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
 
 #include "platform/message_box.h"
+#include "tests/shared_state/isolated_state.h"
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/link_settings.h"
@@ -41,17 +45,16 @@ QToolButton* ToolbarButton(MDITAVOvisual& main, const char* key) {
 
 // The workstation on the simulator with a modem in front of its
 // controllers, the modem chosen in its settings; at start it asks whether to
-// call now, and `callNow` answers.
+// call now, and `callNow` answers. Its tools are the stand-ins, which report
+// at once and note each start in a log of the test's own.
 class ModemHangUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(env.Started());
-        env.Sim().Stop();
-        simulator::ModemConfig modem;
-        modem.guardTime = std::chrono::milliseconds(20);
-        env.Sim().SetModem(modem);
-        ASSERT_TRUE(env.Sim().Start().ok);
-        setenv("TAVO_COM1", env.Sim().SlavePath().c_str(), 1);
+        SetModem({});
+        state.Apply();
+        env.NameTools("FAKE_TCOMP", "FAKE_TSEND", "FAKE_TSET");
+        setenv("TAVO_FAKE_LOG", env.SystemFile("fake.log").c_str(), 1);
         previous = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
             messages.push_back(r.text);
             if (r.buttons != platform::MsgButtons::YesNo) return platform::MsgAnswer::Ok;
@@ -61,12 +64,22 @@ protected:
     void TearDown() override {
         startup.reset();
         platform::SetMessageHandler(previous);
+        unsetenv("TAVO_FAKE_LOG");
+    }
+    // The simulator's modem as given, its guard time short.
+    void SetModem(simulator::ModemConfig modem) {
+        env.Sim().Stop();
+        modem.guardTime = std::chrono::milliseconds(20);
+        env.Sim().SetModem(modem);
+        ASSERT_TRUE(env.Sim().Start().ok);
+        setenv("TAVO_COM1", env.Sim().SlavePath().c_str(), 1);
     }
     void Start() {
         startup = std::make_unique<WorkstationStartup>(
             [](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "TAVO36", ""); });
-        ASSERT_TRUE(startup->Settings().SetString(core::kLinkSection, "ModemSelect", "1"));
-        ASSERT_TRUE(startup->Settings().SetString(core::kLinkSection, "NumeroAMarcar", "ATDT0123"));
+        for (const auto& [name, value] : linkSettings) {
+            ASSERT_TRUE(startup->Settings().SetString(core::kLinkSection, name, value));
+        }
         ASSERT_TRUE(core::RunStartup(*startup));
     }
     MDITAVOvisual& Main() { return *startup->MainWindow(); }
@@ -78,8 +91,19 @@ protected:
         return lines;
     }
 
+    // The dial (ATH before ATD), then one hang-up of the call: one escape, one ATH.
+    void ExpectOneHangUpOfTheCall() {
+        const std::vector<std::string> lines = ModemLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{"+++", "ATH"}));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "+++"), 1);
+    }
+    bool ToolStarted() const { return std::filesystem::exists(env.SystemFile("fake.log")); }
+
     WorkstationEnvironment env;
+    shared_state::testing::IsolatedState state;
     bool callNow = false;
+    std::map<std::string, std::string> linkSettings{{"ModemSelect", "1"}, {"NumeroAMarcar", "ATDT0123"}};
     std::vector<std::string> messages;
     platform::MessageHandler previous;
     std::unique_ptr<WorkstationStartup> startup;
@@ -118,12 +142,7 @@ TEST_F(ModemHangUpTest, HangUpButtonsStayDisabledWhileTheHangUpRunsAndASecondCli
     EXPECT_FALSE(env.Sim().ModemLineUp());
     EXPECT_FALSE(main.Item("Colgar")->isVisible());
     EXPECT_TRUE(dialogColgar->isEnabled()) << "the hang-up is over";
-    const std::vector<std::string> modemLines = ModemLines();
-    // The dial (ATH before ATD), then one hang-up: one escape, one ATH.
-    ASSERT_GE(modemLines.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(modemLines.end() - 2, modemLines.end()),
-              (std::vector<std::string>{"+++", "ATH"}));
-    EXPECT_EQ(std::count(modemLines.begin(), modemLines.end(), "+++"), 1);
+    ExpectOneHangUpOfTheCall();
 }
 
 // A modem is chosen and no line is up. While the link settings' "Colgar"
@@ -202,6 +221,65 @@ TEST_F(ModemHangUpTest, NothingTouchesThePortOrTheModemWhileTheHangUpRuns) {
     EXPECT_TRUE(dialog->bAplicar->isEnabled()) << "the speed changed and is not applied yet";
     EXPECT_TRUE(conex->isEnabled());
     EXPECT_TRUE(main.Item("MtrabajarSinConexion")->isEnabled());
+}
+
+// A call is up and a program is in the editor. While the toolbar's
+// "Colgar" ends the call, the loader, the setup tool and compile-and-send,
+// which would close the port under it or hand it to a tool, are disabled
+// wherever they are offered, and asked for anyway they start nothing. Once
+// the hang-up is over, each is there again.
+TEST_F(ModemHangUpTest, ToolsThatTakeThePortWaitForTheHangUp) {
+    callNow = true;
+    Start();
+    MDITAVOvisual& main = Main();
+    ASSERT_TRUE(WaitUntil([&] { return main.Item("Colgar")->isVisible(); }, 15000)) << "no call connected";
+    const std::string program = env.SystemFile("LAMP.PRG");
+    env.Write("LAMP.PRG", "; lampara\r\nFIN\r\n");
+    FrmEditor* editor = main.Editor();
+    editor->SetPendingName(program);
+    editor->BRecuperar_Click();
+    ASSERT_EQ(editor->CurrentPrgPath(), program);
+    const std::vector<std::string> items{"M_TSEND", "TAVOsend", "MTSetUp", "TAVOset", "MCompilarEnviar", "MCompilarEnviarComo"};
+    auto enabled = [&] {
+        std::map<std::string, bool> states;
+        for (const std::string& name : items) states[name] = main.Item(name)->isEnabled();
+        // The editor's own buttons for compile-and-send.
+        for (const char* key : {"Envia", "EComo"}) states[key] = editor->Button(key)->isEnabled();
+        return states;
+    };
+    const std::map<std::string, bool> allEnabled = enabled();
+    for (const auto& [name, on] : allEnabled) ASSERT_TRUE(on) << name;
+    core::SerialControl& comm = startup->Engine()->Comm();
+    const core::ModemFlags& modem = startup->Modem();
+    messages.clear();
+
+    bool tried = false;
+    bool hangUpRunning = false;
+    bool portOpen = false;
+    std::map<std::string, bool> during;
+    QTimer::singleShot(700, [&] {
+        tried = true;
+        // The editor runs its command rules again meanwhile, as it does
+        // whenever one of its panes takes the focus.
+        bool editorActive = true;
+        main.VisualizarMenuEditor(editorActive);
+        during = enabled();
+        for (const std::string& name : items) main.Trigger(name);
+        hangUpRunning = modem.ModemHangUpRunning;
+        portOpen = comm.PortOpen();
+    });
+    QTest::mouseClick(ToolbarButton(main, "Colgar"), Qt::LeftButton);
+
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(hangUpRunning) << "the launches came after the hang-up";
+    EXPECT_TRUE(portOpen) << "a launch closed the port under the hang-up";
+    for (const auto& [name, on] : during) EXPECT_FALSE(on) << name;
+    EXPECT_FALSE(ToolStarted());
+    EXPECT_EQ(messages, std::vector<std::string>({Text("LblModemFinalizado")}));
+    ExpectOneHangUpOfTheCall();
+    EXPECT_FALSE(comm.PortOpen());
+    EXPECT_FALSE(env.Sim().ModemLineUp());
+    EXPECT_EQ(enabled(), allEnabled);
 }
 
 }  // namespace

@@ -45,7 +45,12 @@ CommandStates ConnectionCommandStates(bool offline, bool editorActive, int datab
 }
 
 CommandStates ModemCommandStates(bool conversationRunning) {
-    return {{"MtrabajarSinConexion", !conversationRunning}, {"Conex", !conversationRunning}};
+    CommandStates s;
+    for (const char* name : {"MtrabajarSinConexion", "Conex", "M_TSEND", "TAVOsend", "MTSetUp", "TAVOset",
+                             "MCompilarEnviar", "MCompilarEnviarComo"}) {
+        s[name] = !conversationRunning;
+    }
+    return s;
 }
 
 const std::map<std::string, std::string>& ToolbarFollowsItem() {

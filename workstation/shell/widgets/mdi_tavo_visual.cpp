@@ -449,7 +449,9 @@ void MDITAVOvisual::SetItemEnabled(const std::string& name, bool enabled) {
     QAction* item = Item(name);
     if (!item) return;
     item->setProperty("LogicalEnabled", enabled);
-    item->setEnabled(enabled && (Available(name) || item->menu() != nullptr));
+    const auto modem = modemAllows_.find(name);
+    const bool modemAllows = modem == modemAllows_.end() || modem->second;
+    item->setEnabled(enabled && modemAllows && (Available(name) || item->menu() != nullptr));
 }
 
 void MDITAVOvisual::ApplyStates(const CommandStates& states) {
@@ -521,7 +523,11 @@ void MDITAVOvisual::EnableHangUpButton(bool enabled) {
     if (HangUpButtonVisible()) SetItemEnabled("Colgar", enabled);
 }
 
-void MDITAVOvisual::ShowModemConversation(bool running) { ApplyStates(ModemCommandStates(running)); }
+void MDITAVOvisual::ShowModemConversation(bool running) {
+    modemAllows_ = ModemCommandStates(running);
+    for (const auto& [name, allowed] : modemAllows_) SetItemEnabled(name, LogicalEnabled(name));
+    FollowInEditor(true);
+}
 
 void MDITAVOvisual::BParametrosComm_Click() {
     if (openLinkSettings_) openLinkSettings_();
