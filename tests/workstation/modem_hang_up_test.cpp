@@ -282,5 +282,42 @@ TEST_F(ModemHangUpTest, ToolsThatTakeThePortWaitForTheHangUp) {
     EXPECT_EQ(enabled(), allEnabled);
 }
 
+// No line is up. The main window asked to close while the link settings'
+// "Colgar" runs stays open and says why, and the hang-up ends as it
+// would have; then the window closes.
+TEST_F(ModemHangUpTest, TheMainWindowStaysOpenWhileAHangUpRuns) {
+    Start();
+    MDITAVOvisual& main = Main();
+    core::SerialControl& comm = startup->Engine()->Comm();
+    const core::ModemFlags& modem = startup->Modem();
+    main.Trigger("MConfigPuerto");
+    core::ParametrosComm* dialog = startup->LinkSettingsDialog();
+    messages.clear();
+
+    bool tried = false;
+    bool hangUpRunning = false;
+    bool closed = true;
+    bool portOpen = false;
+    QTimer::singleShot(300, [&] {
+        tried = true;
+        hangUpRunning = modem.ModemHangUpRunning;
+        closed = main.close();
+        portOpen = comm.PortOpen();
+    });
+    QTest::mouseClick(dialog->bColgar, Qt::LeftButton);
+
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(hangUpRunning) << "the close came after the hang-up";
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(portOpen);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(startup->Flags().Closing);
+    EXPECT_EQ(messages, std::vector<std::string>({Text("LblCancelarCierreModem"), Text("LblModemListo")}));
+    EXPECT_EQ(ModemLines(), std::vector<std::string>({"ATH"}));
+    EXPECT_FALSE(comm.PortOpen());
+
+    EXPECT_TRUE(main.close()) << "the hang-up is over";
+}
+
 }  // namespace
 }  // namespace tavo::shell

@@ -593,7 +593,9 @@ void MDITAVOvisual::MSalir_Click() {
 }
 
 void MDITAVOvisual::closeEvent(QCloseEvent* event) {
-    if (context_.modem && (context_.modem->ModemDialling || context_.modem->ModemLineUp)) {
+    // The close would end the link under a line or a dialogue with the modem
+    // (a hang-up too, whose line is not down until it has ended).
+    if (context_.modem && (context_.modem->ModemLineUp || context_.modem->ModemConversationRunning())) {
         platform::ShowMessage(MessageText("LblCancelarCierreModem"));
         event->ignore();
         return;
