@@ -98,6 +98,75 @@ protected:
         EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{"+++", "ATH"}));
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "+++"), 1);
     }
+    // How the user closes the link settings while a dialogue of theirs runs.
+    enum class How { Cancelar, CloseBox, Escape, CancelarAndOpenAgain };
+
+    // Opens the link settings, clicks `button` and, once the dialogue with
+    // the modem it started waits (the hang-up runs, or the dial has gone
+    // out), closes the dialog as `how` says. The dialog must outlive its
+    // button and go, once it has returned, unless it is open again; the
+    // dialogue ends as ever, with `lastMessage` and the modem hung up.
+    void CloseDuringOwnDialogue(QPushButton* core::ParametrosComm::*button, How how, const char* lastMessage) {
+        MDITAVOvisual& main = Main();
+        const core::ModemFlags& modem = startup->Modem();
+        const bool dialling = button == &core::ParametrosComm::bLlamar;
+        main.Trigger("MConfigPuerto");
+        QPointer<core::ParametrosComm> dialog = startup->LinkSettingsDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        messages.clear();
+        env.Sim().ClearLog();
+
+        bool clicking = true;
+        bool goneInsideItsButton = false;
+        QObject::connect(dialog.data(), &QObject::destroyed, [&] { goneInsideItsButton = clicking; });
+        bool tried = false;
+        bool visibleAfterClose = true;
+        QTimer waiting;
+        QObject::connect(&waiting, &QTimer::timeout, [&] {
+            const std::vector<std::string> lines = ModemLines();
+            const bool inside = dialling ? std::find(lines.begin(), lines.end(), "ATDT0123") != lines.end()
+                                         : modem.ModemHangUpRunning;
+            if (!inside) return;
+            waiting.stop();
+            tried = true;
+            if (how == How::Cancelar || how == How::CancelarAndOpenAgain) {
+                QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+            } else if (how == How::CloseBox) {
+                dialog->close();
+            } else {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
+            if (how == How::CancelarAndOpenAgain) main.Trigger("MConfigPuerto");
+            visibleAfterClose = dialog && dialog->isVisible();
+        });
+        waiting.start(10);
+        QTest::mouseClick(dialog->*button, Qt::LeftButton);
+        clicking = false;
+        const bool staysOpen = how == How::Escape || how == How::CancelarAndOpenAgain;
+
+        ASSERT_TRUE(tried);
+        EXPECT_FALSE(goneInsideItsButton);
+        EXPECT_EQ(visibleAfterClose, staysOpen);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), Text(lastMessage));
+        const std::vector<std::string> lines = ModemLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "ATH");
+        EXPECT_FALSE(modem.ModemDialling);
+        EXPECT_FALSE(modem.ModemHangUpRunning);
+        EXPECT_FALSE(modem.ModemCommandMode);
+        EXPECT_FALSE(modem.ModemLineUp);
+        // What the main loop does once it has the control back.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (staysOpen) {
+            ASSERT_TRUE(dialog) << "the open dialog went";
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(startup->LinkSettingsDialog(), dialog.data());
+            dialog->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(dialog.isNull()) << "the closed dialog stayed";
+    }
     bool ToolStarted() const { return std::filesystem::exists(env.SystemFile("fake.log")); }
 
     WorkstationEnvironment env;
@@ -317,6 +386,33 @@ TEST_F(ModemHangUpTest, TheMainWindowStaysOpenWhileAHangUpRuns) {
     EXPECT_FALSE(comm.PortOpen());
 
     EXPECT_TRUE(main.close()) << "the hang-up is over";
+}
+
+// The link settings closed while the hang-up their own "Colgar" started
+// waits: the dialog goes out of sight at once and the hang-up runs
+// to its end; the dialog is let go only once its button has returned, and
+// opened again meanwhile, it stays. Escape closes nothing.
+TEST_F(ModemHangUpTest, LinkSettingsClosedDuringTheirOwnHangUpGoOnlyAfterIt) {
+    Start();
+    for (How how : {How::Cancelar, How::CloseBox, How::Escape, How::CancelarAndOpenAgain}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        CloseDuringOwnDialogue(&core::ParametrosComm::bColgar, how, "LblModemListo");
+    }
+}
+
+// The same while their "Llamar" dials a number that never answers: the
+// call is given up (at once by "Cancelar", at the end of the call's wait by
+// the close box) and hung up, and only then is the dialog let go.
+TEST_F(ModemHangUpTest, LinkSettingsClosedWhileTheyDialGiveTheCallUpAndGoOnlyAfterIt) {
+    simulator::ModemConfig never;
+    never.defaultDialResult = "";
+    SetModem(never);
+    linkSettings["TimeoutLlamada"] = "2";
+    Start();
+    for (How how : {How::Cancelar, How::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        CloseDuringOwnDialogue(&core::ParametrosComm::bLlamar, how, "LblLlamadaCancelada");
+    }
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ void ParametrosComm::BuildControls() {
     connect(bAplicar, &QPushButton::clicked, this, [this] { (void)AplicaParametros(false); });
     connect(bAvanzado, &QPushButton::clicked, this, &ParametrosComm::bAvanzado_Click);
     connect(bLlamar, &QPushButton::clicked, this, [this] {
+        const ModemDialogue dialogue(*this);
         bLlamar->setEnabled(false);
         if (context_.llamar) {
             (void)context_.llamar(FromQt(TCadenaInicializacionModem->text()), FromQt(TNumTelefono->text()), tipoLlamada_);
@@ -203,6 +204,7 @@ void ParametrosComm::BuildControls() {
     });
     connect(bColgar, &QPushButton::clicked, this, &ParametrosComm::bColgar_Click);
     connect(bPIN, &QPushButton::clicked, this, [this] {
+        const ModemDialogue dialogue(*this);
         if (context_.pinQuery) context_.pinQuery();
     });
     connect(cmdOK, &QPushButton::clicked, this, &ParametrosComm::cmdOK_Click);
@@ -309,6 +311,7 @@ void ParametrosComm::ActualizaControles() {
 
 bool ParametrosComm::AplicaParametros(bool dial) {
     if (context_.modem->ModemConversationRunning()) return false;
+    const ModemDialogue dialogue(*this);
     changed_ = false;
     ActualizaControles();
     LinkEngine& engine = *context_.engine;
@@ -354,6 +357,7 @@ bool ParametrosComm::AplicaParametros(bool dial) {
 }
 
 void ParametrosComm::bColgar_Click() {
+    const ModemDialogue dialogue(*this);
     ModemFlags& modem = *context_.modem;
     if (modem.ModemDialling) {
         modem.ModemCallCancelled = true;
@@ -394,6 +398,21 @@ void ParametrosComm::closeEvent(QCloseEvent* event) {
     if (context_.modem->ModemDialling) context_.modem->ModemCallCancelled = true;
     if (QWidget* owner = parentWidget()) owner->activateWindow();
     QDialog::closeEvent(event);
+    // Its own button is still waiting for the modem further down: it goes
+    // once that has returned.
+    if (event->isAccepted() && modemDialogues_ > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        unloadWhenIdle_ = true;
+    }
+}
+
+void ParametrosComm::showEvent(QShowEvent* event) {
+    // Opened again before the dialogue it was closed in has ended: it stays.
+    if (unloadWhenIdle_) {
+        unloadWhenIdle_ = false;
+        setAttribute(Qt::WA_DeleteOnClose, true);
+    }
+    QDialog::showEvent(event);
 }
 
 bool ParametrosComm::eventFilter(QObject* watched, QEvent* event) {
