@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 
@@ -188,6 +190,77 @@ TEST_F(ProgramNameTest, AnswerArrivingWhileTheOpenDialogIsUpIsNotKept) {
     EXPECT_EQ(Editor().CurrentPrgPath(), before);
     EXPECT_EQ(Queries(), std::vector<std::string>({"$01NAM61"}));
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The user has edited a program, asks the controller for its program's
+// name and clicks "Abrir"; the answer comes while the "save changes?" box
+// is up, whose own loop takes it in as the real box's would. That box stays
+// the only one, the user's answer to it holds, and the controller's program
+// is not opened behind it, then or at the next open.
+TEST_F(ProgramNameTest, AnswerArrivingWhileTheSaveChangesBoxIsUpStartsNoSecondOpen) {
+    Store("RIEGO");
+    Store("MIO");
+    Start("Planta1");
+    Activate("Reles P01");
+    Main().Trigger("MEditor");
+    Editor().SetPendingName(Program("MIO"));
+    Main().Trigger("MAbrirPRG");
+    ASSERT_EQ(Editor().CurrentPrgPath(), Program("MIO"));
+    const std::string saveChanges = core::MessageLabels::Shared().Text("LblEPHC");
+
+    struct Case {
+        const char* what;
+        platform::MsgAnswer answer;
+        std::size_t openDialogs;  // the user's open goes on to its dialog
+        std::string onDisk;       // MIO.prg afterwards
+    };
+    // Each case adds " MIS CAMBIOS" to what the one before left.
+    const Case cases[] = {
+        {"cancel", platform::MsgAnswer::Cancel, 0, ";MIO\r\n"},
+        {"save", platform::MsgAnswer::Yes, 1, ";MIO\r\n MIS CAMBIOS MIS CAMBIOS"},
+    };
+    std::size_t queries = 0;
+    int boxes = 0;
+    platform::MsgAnswer answer = platform::MsgAnswer::Cancel;
+    platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        messages.push_back(r.text);
+        if (r.text != saveChanges) return platform::MsgAnswer::Ok;
+        if (++boxes == 1) {
+            EXPECT_TRUE(WaitUntil([&] { return Answered(queries); }, 10000));
+        }
+        return answer;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPlainTextEdit* pane = Editor().RTPRG();
+        pane->moveCursor(QTextCursor::End);
+        QTest::keyClicks(pane, " MIS CAMBIOS");
+        ASSERT_TRUE(Editor().Modified());
+        const std::string edited = platform::FromQt(pane->toPlainText());
+        boxes = 0;
+        answer = c.answer;
+        ++queries;
+        offered.clear();
+        messages.clear();
+        Editor().Button("Nombre")->trigger();
+        Main().Item("MAbrirPRG")->trigger();
+
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(messages, std::vector<std::string>({saveChanges}));
+        EXPECT_EQ(offered.size(), c.openDialogs);
+        EXPECT_EQ(Editor().CurrentPrgPath(), Program("MIO"));
+        EXPECT_EQ(platform::FromQt(pane->toPlainText()), edited) << "the edit is gone";
+        EXPECT_EQ(Editor().Modified(), c.answer == platform::MsgAnswer::Cancel);
+        EXPECT_EQ(env.Bytes("programas/MIO.prg"), c.onDisk);
+        EXPECT_EQ(env.Bytes("programas/RIEGO.prg"), ";RIEGO\r\n");
+    }
+    EXPECT_EQ(Queries(), std::vector<std::string>({"$01NAM61", "$01NAM61"}));
+
+    // The answers were not kept for the next open, which asks for a file.
+    offered.clear();
+    Main().Item("MAbrirPRG")->trigger();
+    EXPECT_EQ(offered.size(), 1u);
+    EXPECT_EQ(Editor().CurrentPrgPath(), Program("MIO"));
 }
 
 }  // namespace

@@ -75,13 +75,7 @@ protected:
     // named as given in the program INI.
     void StartWorkstation(const std::string& compiler = "TCOMP", const std::string& loader = "TSEND",
                           const std::string& setup = "TSET") {
-        std::string ini = env_.Bytes("Tvisual30.INI");
-        for (const auto& [section, name] : {std::pair<std::string, std::string>{"[NOMTCOMP]", compiler},
-                                            {"[NOMTSEND]", loader}, {"[NOMTSETUP]", setup}}) {
-            const std::size_t at = ini.find(section + "\r\n") + section.size() + 2;
-            ini.replace(at, ini.find("\r\n", at) - at, name);
-        }
-        env_.Write("Tvisual30.INI", ini);
+        env_.NameTools(compiler, loader, setup);
         startup_ = std::make_unique<WorkstationStartup>(
             [](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "TAVO36", ""); });
         ASSERT_TRUE(core::RunStartup(*startup_));

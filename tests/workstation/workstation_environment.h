@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -60,6 +61,16 @@ public:
         return bytes;
     }
     void Write(const std::string& name, const std::string& bytes) { platform::WriteFileAtomic(SystemFile(name), bytes); }
+    // The tools' executable names in the program INI.
+    void NameTools(const std::string& compiler, const std::string& loader, const std::string& setup) {
+        std::string ini = Bytes("Tvisual30.INI");
+        for (const auto& [section, name] : {std::pair<std::string, std::string>{"[NOMTCOMP]", compiler},
+                                            {"[NOMTSEND]", loader}, {"[NOMTSETUP]", setup}}) {
+            const std::size_t at = ini.find(section + "\r\n") + section.size() + 2;
+            ini.replace(at, ini.find("\r\n", at) - at, name);
+        }
+        Write("Tvisual30.INI", ini);
+    }
 
     // The installation data as the build copies it beside the programs.
     static std::string Shipped(const std::string& name) {

@@ -153,6 +153,8 @@ void LinkEngine::IniciaConversacion() {
 }
 
 void LinkEngine::MtrabajarSinConexion_Click() {
+    // The port is the modem dialogue's until it ends.
+    if (modem_.ModemConversationRunning()) return;
     if (!services_.WorkingWithoutConnection()) {
         if (comm_.PortOpen()) (void)comm_.SetPortOpen(false);
         replyTimer_.stop();

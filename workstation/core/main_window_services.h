@@ -35,6 +35,9 @@ public:
     virtual bool HangUpButtonVisible() const { return false; }
     // Its enabled state follows the link settings dialog's hang-up button.
     virtual void EnableHangUpButton(bool /*enabled*/) {}
+    // A dialogue with the modem holds the port, or holds it no longer: the
+    // commands that would take the port from it wait.
+    virtual void ShowModemConversation(bool /*running*/) {}
 
     // The program editor opens the program the controller named.
     virtual void OpenProgramFromController(const std::string& programName) = 0;

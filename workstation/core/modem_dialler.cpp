@@ -60,6 +60,7 @@ bool ModemDialler::Ask(const std::string& label) {
 
 void ModemDialler::Refresh() {
     if (windows_.actualizaControles) windows_.actualizaControles();
+    services_.ShowModemConversation(flags_.ModemConversationRunning());
 }
 
 void ModemDialler::CancelCall() {
@@ -148,6 +149,7 @@ void ModemDialler::EndCall(bool cancelled) {
 }
 
 bool ModemDialler::Llamar(const std::string& iniModem, const std::string& phoneNumber, int tipoLlamada) {
+    if (flags_.ModemConversationRunning()) return false;
     const std::string dial = DialCommand(tipoLlamada, phoneNumber);
     if (dial.empty()) {
         Show("LblNoNumTel");
@@ -239,9 +241,9 @@ bool ModemDialler::Llamar(const std::string& iniModem, const std::string& phoneN
 }
 
 bool ModemDialler::Colgar(bool showMessage) {
-    // A hang-up asked for while one runs would close the port under the
-    // first one's wait, which would then take the modem for gone.
-    if (flags_.ModemHangUpRunning) return false;
+    // A hang-up inside another dialogue would close the port under its
+    // wait, which would then take the modem for gone.
+    if (flags_.ModemConversationRunning()) return false;
     flags_.ModemHangUpRunning = true;
     services_.EnableHangUpButton(false);
     Refresh();
@@ -283,9 +285,11 @@ void ModemDialler::PinQuery() {
     if (!OpenPortForModem()) return;
     // The answer belongs to the modem dialogue, not to the polling.
     flags_.ModemCommandMode = true;
+    Refresh();
     Send("AT+CPIN?");
     const WaitEnd end = Wait(timings_.pinQueryReply, true, false);
     flags_.ModemCommandMode = false;
+    Refresh();
     if (end != WaitEnd::Reply) {
         Show("LblModemNoResp");
         return;
@@ -301,6 +305,7 @@ void ModemDialler::PinQuery() {
 }
 
 void ModemDialler::EnviarPIN(const std::string& pin) {
+    if (flags_.ModemConversationRunning()) return;
     // Nothing but 4 to 8 digits goes into the command line.
     if (!IsAcceptablePin(pin)) {
         Show("LblModemPinError");

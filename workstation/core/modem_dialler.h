@@ -53,12 +53,14 @@ public:
 
     void SetWindows(Windows windows) { windows_ = std::move(windows); }
 
+    // Each of the four below, asked for while another dialogue with the
+    // modem runs, does nothing (and gives false).
+    //
     // Dials with the dialog's initialisation string, telephone number and
     // dialling type (0 tone, 1 pulse); true when the call is connected and
     // polling has started.
     bool Llamar(const std::string& iniModem, const std::string& phoneNumber, int tipoLlamada);
-    // Hangs up; true when the modem answered. The flag shows the ending
-    // message. Asked for while a hang-up runs, it does nothing and gives false.
+    // Hangs up; true when the modem answered. The flag shows the ending message.
     bool Colgar(bool showMessage);
     // Asks the SIM for its state and, when it waits for its PIN, opens the PIN window.
     void PinQuery();
@@ -85,6 +87,8 @@ private:
     void EndCall(bool cancelled);
     // Colgar's steps, from opening the port to closing it.
     bool HangUp(bool showMessage);
+    // The enabled states of the link settings dialog and of the main
+    // window's commands, as the dialogue with the modem stands now.
     void Refresh();
 
     LinkEngine& engine_;

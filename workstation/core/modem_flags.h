@@ -22,10 +22,14 @@ struct ModemFlags {
     bool ModemCommandMode = false;
     // A modem procedure waits for an answer (also one outside command mode).
     bool ModemAwaitingReply = false;
-    // The hang-up runs, from its first step to its last: the hang-up, dial
-    // and PIN buttons stay disabled, so that no second dialogue with the
-    // modem starts inside it.
+    // The hang-up runs, from its first step to its last.
     bool ModemHangUpRunning = false;
+
+    // A dialogue with the modem holds the port: a call being dialled, a
+    // hang-up, a question to the SIM. Until it ends nothing else starts
+    // another one, nor opens, sets up or closes the port, or the dialogue
+    // would go on with a port and flags that are no longer its own.
+    bool ModemConversationRunning() const { return ModemDialling || ModemHangUpRunning || ModemCommandMode; }
 };
 
 // The 13 result texts, from "OK" + CR LF to "+CPIN: SIM PUK".

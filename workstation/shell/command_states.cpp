@@ -44,6 +44,15 @@ CommandStates ConnectionCommandStates(bool offline, bool editorActive, int datab
     return s;
 }
 
+CommandStates ModemCommandStates(bool conversationRunning) {
+    CommandStates s;
+    for (const char* name : {"MtrabajarSinConexion", "Conex", "M_TSEND", "TAVOsend", "MTSetUp", "TAVOset",
+                             "MCompilarEnviar", "MCompilarEnviarComo"}) {
+        s[name] = !conversationRunning;
+    }
+    return s;
+}
+
 const std::map<std::string, std::string>& ToolbarFollowsItem() {
     static const std::map<std::string, std::string> follows{
         {"Reset", "MReiniciar"}, {"FechaHora", "MFechaHora"}, {"Especiales", "MComandosEspeciales"}, {"Errores", "MRelesError"}};

@@ -31,6 +31,13 @@ CommandStates EditorCommandStates(bool& editorActive, const EditorView& editor, 
 // MtrabajarSinConexion, `editorActive` the enabled state of MInfo.
 CommandStates ConnectionCommandStates(bool offline, bool editorActive, int databaseMode);
 
+// The commands that would open, close or set up the port or hand it to a
+// tool (offline working, the loader, the setup tool, compile-and-send), each
+// with whether it may run now: while a dialogue with the modem holds the
+// port they wait for it, whatever their own rules say, and take their own
+// rules' states again when it ends.
+CommandStates ModemCommandStates(bool conversationRunning);
+
 // Toolbar buttons of the main window that follow a menu item.
 const std::map<std::string, std::string>& ToolbarFollowsItem();
 

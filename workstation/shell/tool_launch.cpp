@@ -15,6 +15,7 @@
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
 #include "workstation/core/link_engine.h"
+#include "workstation/core/modem_flags.h"
 #include "workstation/core/serial_control.h"
 
 namespace tavo::shell {
@@ -108,6 +109,8 @@ void ToolLauncher::SetToolWord(Tool tool, short value) const {
         case Tool::Setup: setup_.library->SetTSetup(value); break;
     }
 }
+
+bool ToolLauncher::ModemHoldsPort() const { return setup_.modem && setup_.modem->ModemConversationRunning(); }
 
 void ToolLauncher::ToolStarts() {
     ++toolsRunning_;
@@ -214,6 +217,7 @@ void ToolLauncher::M_TSEND_Click() { LaunchWithPortReleased(Tool::Loader, Monito
 void ToolLauncher::MTSetUp_Click() { LaunchWithPortReleased(Tool::Setup, MonitorStarted | MonitorUnattended); }
 
 void ToolLauncher::LaunchWithPortReleased(Tool tool, short monitorWord) {
+    if (ModemHoldsPort()) return;
     const bool wasOpen = ReleasePort();
     ToolStarts();
     if (LibraryReady(tool)) {
@@ -232,6 +236,7 @@ void ToolLauncher::LaunchWithPortReleased(Tool tool, short monitorWord) {
 }
 
 void ToolLauncher::BCompilaEnvia(bool muestraCfg, const ProgramInEditor& editor) {
+    if (ModemHoldsPort()) return;
     if (editor.modified()) {
         const std::string question = platform::ExpandLineBreakMarks(setup_.labels->Text("LblEPHC2"), "\n");
         if (platform::ShowMessage(question, {}, platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes) return;

@@ -28,6 +28,7 @@
 
 namespace tavo::core {
 class LinkEngine;
+struct ModemFlags;
 }
 
 namespace tavo::shell {
@@ -50,6 +51,8 @@ public:
         const core::ProgramIni* ini = nullptr;  // the tools' executable names
         core::LinkEngine* engine = nullptr;
         core::WorkstationFlags* flags = nullptr;
+        // The dialogue with the modem, which holds the port while it runs.
+        const core::ModemFlags* modem = nullptr;
         platform::SharedStateLibrary* library = nullptr;
         // The link's settings as in force now, for the loader and the setup tool.
         std::function<core::SerialHandOver()> handOver;
@@ -62,13 +65,16 @@ public:
     ToolLauncher& operator=(const ToolLauncher&) = delete;
 
     // The menu launchers: each returns when the tool has reported or ended.
+    // The loader and the setup tool, which take the port, do nothing while
+    // a dialogue with the modem holds it.
     void M_TCOMP_Click();
     void M_TSEND_Click();
     void MTSetUp_Click();
 
     // Compiles the program in the editor and, when that succeeded and the
     // port was open, loads it into the controller with the loader. With
-    // `muestraCfg` the loader shows its link settings first.
+    // `muestraCfg` the loader shows its link settings first. Like the
+    // loader's launch, it does nothing while the modem dialogue holds the port.
     void BCompilaEnvia(bool muestraCfg, const ProgramInEditor& editor);
 
     // The full path the tool is started from.
@@ -94,6 +100,9 @@ private:
     short Wait(Tool tool, platform::ProcessLauncher& process);
     void LaunchWithPortReleased(Tool tool, short monitorWord);
     void ShowFailureToOpen(Tool tool) const;
+    // Releasing the port now would close it under the dialogue with the
+    // modem, whose waits run the window events and so the commands.
+    bool ModemHoldsPort() const;
     void ToolStarts();
     void ToolDone();
     bool ReleasePort();

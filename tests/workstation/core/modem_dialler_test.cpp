@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <deque>
+#include <functional>
 
 #include "tests/workstation/core/link_fixture.h"
 
@@ -248,6 +249,50 @@ TEST_F(ModemDiallerTest, PinQueryReportsReadyAndBlockedSims) {
     dialler->PinQuery();
     EXPECT_EQ(messages.back(), Text("LblModemPuk"));
     EXPECT_EQ(pinWindows, 0);
+}
+
+// Asked for in the middle of a hang-up (no line up), every other dialogue
+// with the modem, and offline working, which would close the port, wait
+// for it: the hang-up goes on alone and ends as it would have.
+TEST_F(ModemDiallerTest, NothingElseReachesTheModemOrThePortWhileAHangUpRuns) {
+    simulator::ModemConfig config;
+    config.pin = "4321";
+    UseModem(config);
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        {"dial", [this] { EXPECT_FALSE(dialler->Llamar("ATZ", "0123", 0)); }},
+        {"hang-up", [this] { EXPECT_FALSE(dialler->Colgar(true)); }},
+        {"PIN query", [this] { dialler->PinQuery(); }},
+        {"PIN", [this] { dialler->EnviarPIN("4321"); }},
+        {"offline", [this] { engine->MtrabajarSinConexion_Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearLog();
+        messages.clear();
+        bool tried = false;
+        QTimer::singleShot(FastTimings().guardBeforeEscape / 2, [&] {
+            ASSERT_TRUE(modem.ModemHangUpRunning);
+            tried = true;
+            c.action();
+        });
+        EXPECT_TRUE(dialler->Colgar(false));
+        EXPECT_TRUE(tried);
+        EXPECT_EQ(ModemLines(), std::vector<std::string>({"ATH"}));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(pinWindows, 0);
+        EXPECT_FALSE(comm.PortOpen());
+        EXPECT_FALSE(modem.ModemLineUp);
+        EXPECT_FALSE(modem.ModemHangUpRunning);
+        EXPECT_FALSE(modem.ModemCommandMode);
+        EXPECT_FALSE(sim.ModemLineUp());
+    }
+    bool pinWanted = false;
+    sim.WithModem([&](const simulator::Modem& m) { pinWanted = m.SimState() == "SIM PIN"; });
+    EXPECT_TRUE(pinWanted) << "a PIN reached the SIM";
 }
 
 TEST_F(ModemDiallerTest, ModemThatAnswersNothingIsReportedInDialAndHangUp) {

@@ -195,6 +195,7 @@ void ParametrosComm::BuildControls() {
     connect(bAplicar, &QPushButton::clicked, this, [this] { (void)AplicaParametros(false); });
     connect(bAvanzado, &QPushButton::clicked, this, &ParametrosComm::bAvanzado_Click);
     connect(bLlamar, &QPushButton::clicked, this, [this] {
+        const ModemDialogue dialogue(*this);
         bLlamar->setEnabled(false);
         if (context_.llamar) {
             (void)context_.llamar(FromQt(TCadenaInicializacionModem->text()), FromQt(TNumTelefono->text()), tipoLlamada_);
@@ -203,6 +204,7 @@ void ParametrosComm::BuildControls() {
     });
     connect(bColgar, &QPushButton::clicked, this, &ParametrosComm::bColgar_Click);
     connect(bPIN, &QPushButton::clicked, this, [this] {
+        const ModemDialogue dialogue(*this);
         if (context_.pinQuery) context_.pinQuery();
     });
     connect(cmdOK, &QPushButton::clicked, this, &ParametrosComm::cmdOK_Click);
@@ -285,7 +287,11 @@ void ParametrosComm::ActualizaControles() {
         return;
     }
     const bool modemChosen = ChkModem->isChecked();
-    bAplicar->setEnabled(changed_);
+    // Applying would set up the port, and with a modem chosen dial, under
+    // the dialogue with the modem that holds it.
+    const bool conversation = modem.ModemConversationRunning();
+    bAplicar->setEnabled(changed_ && !conversation);
+    cmdOK->setEnabled(!conversation);
     for (QWidget* w : std::initializer_list<QWidget*>{bAvanzado, cboPort, LblPort, Frame1, cboSpeed, fraConnection,
                                                       Label3, cboDataBits, Label4, cboParity, Label5, cboStopBits,
                                                       Frame5, ChkModem}) {
@@ -296,14 +302,16 @@ void ParametrosComm::ActualizaControles() {
                                                       optTipoLlamada[1]}) {
         w->setEnabled(!lineUp && modemChosen);
     }
-    const bool idle = !modem.ModemHangUpRunning;
-    bColgar->setEnabled(!changed_ && modemChosen && idle);
-    bLlamar->setEnabled(!changed_ && !lineUp && modemChosen && !modem.ModemDialling && idle);
-    bPIN->setEnabled(!changed_ && !lineUp && modemChosen && !modem.ModemDialling && idle);
+    // While a call is being dialled the hang-up button gives it up.
+    bColgar->setEnabled(!changed_ && modemChosen && (modem.ModemDialling || !conversation));
+    bLlamar->setEnabled(!changed_ && !lineUp && modemChosen && !conversation);
+    bPIN->setEnabled(!changed_ && !lineUp && modemChosen && !conversation);
     context_.services->EnableHangUpButton(bColgar->isEnabled());
 }
 
 bool ParametrosComm::AplicaParametros(bool dial) {
+    if (context_.modem->ModemConversationRunning()) return false;
+    const ModemDialogue dialogue(*this);
     changed_ = false;
     ActualizaControles();
     LinkEngine& engine = *context_.engine;
@@ -349,6 +357,7 @@ bool ParametrosComm::AplicaParametros(bool dial) {
 }
 
 void ParametrosComm::bColgar_Click() {
+    const ModemDialogue dialogue(*this);
     ModemFlags& modem = *context_.modem;
     if (modem.ModemDialling) {
         modem.ModemCallCancelled = true;
@@ -389,6 +398,21 @@ void ParametrosComm::closeEvent(QCloseEvent* event) {
     if (context_.modem->ModemDialling) context_.modem->ModemCallCancelled = true;
     if (QWidget* owner = parentWidget()) owner->activateWindow();
     QDialog::closeEvent(event);
+    // Its own button is still waiting for the modem further down: it goes
+    // once that has returned.
+    if (event->isAccepted() && modemDialogues_ > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        unloadWhenIdle_ = true;
+    }
+}
+
+void ParametrosComm::showEvent(QShowEvent* event) {
+    // Opened again before the dialogue it was closed in has ended: it stays.
+    if (unloadWhenIdle_) {
+        unloadWhenIdle_ = false;
+        setAttribute(Qt::WA_DeleteOnClose, true);
+    }
+    QDialog::showEvent(event);
 }
 
 bool ParametrosComm::eventFilter(QObject* watched, QEvent* event) {

@@ -97,6 +97,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -108,6 +109,24 @@ private:
     void cmdCancel_Click();
     void KeyTyped(const QString& text, bool escape);
     void Unload();
+
+    // A dialogue with the modem started by one of this dialog's buttons
+    // waits with the window events flowing, so the dialog can be closed
+    // inside its own button. It goes out of sight then, as always, but is
+    // let go only once the last such dialogue has returned to its button.
+    struct ModemDialogue {
+        explicit ModemDialogue(ParametrosComm& d) : dialog(d) { ++dialog.modemDialogues_; }
+        ~ModemDialogue() {
+            if (--dialog.modemDialogues_ > 0 || !dialog.unloadWhenIdle_) return;
+            dialog.unloadWhenIdle_ = false;
+            dialog.deleteLater();
+        }
+        ModemDialogue(const ModemDialogue&) = delete;
+        ModemDialogue& operator=(const ModemDialogue&) = delete;
+        ParametrosComm& dialog;
+    };
+    int modemDialogues_ = 0;
+    bool unloadWhenIdle_ = false;  // closed inside a dialogue; goes when the last has returned
 
     Context context_;
     int flowChoice_ = 0;

@@ -380,6 +380,7 @@ void FrmEditor::CierraEditor() {
 
 bool FrmEditor::AskToKeepChanges() {
     if (!modified_ || rtprg_->document()->isEmpty()) return true;
+    const FileProcedure procedure(fileProcedures_);
     const platform::MsgAnswer answer = platform::ShowMessage(main_.MessageText("LblEPHC"), {},
                                                              platform::MsgButtons::YesNoCancel,
                                                              platform::MsgIcon::Question);

@@ -175,7 +175,18 @@ private:
     std::string controllerName_;  // a program the controller named, until the open takes it
     bool generatedName_ = true;   // CurrentPrgPath is a made-up name, never opened or saved
     bool modified_ = false;
-    bool fileDialogOpen_ = false;
+    // File procedures running (open, save, print, the "save changes?"
+    // question, the secondary pane's open): each may hold a box or dialog
+    // up for as long as the user likes, and a program the controller names
+    // meanwhile opens neither inside it nor after it.
+    struct FileProcedure {
+        explicit FileProcedure(int& count) : running(count) { ++running; }
+        ~FileProcedure() { --running; }
+        FileProcedure(const FileProcedure&) = delete;
+        FileProcedure& operator=(const FileProcedure&) = delete;
+        int& running;
+    };
+    int fileProcedures_ = 0;
     bool restoringSub_ = false;
     std::string subPath_;         // the file the secondary pane shows; empty: a copy of the program
     std::string activePane_;

@@ -240,9 +240,11 @@ void FrmEditor::BDemanaNomPRGAlTavo_Click() {
 }
 
 void FrmEditor::OpenControllerProgram(const std::string& name) {
-    // The user is choosing a file already: the answer is not kept, or the
-    // next open would load that program without asking.
-    if (fileDialogOpen_) return;
+    // The user is answering a box or dialog of the editor's own: a second
+    // open inside it could drop the edits the first one asks about, and an
+    // answer kept for later would load that program at the next open
+    // without asking.
+    if (fileProcedures_ > 0) return;
     controllerName_ = name;
     BRecuperar_Click();
 }

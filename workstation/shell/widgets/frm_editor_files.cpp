@@ -53,7 +53,8 @@ void FrmEditor::BNouPRG_Click() {
 }
 
 void FrmEditor::BRecuperar_Click() {
-    if (fileDialogOpen_) return;
+    if (fileProcedures_ > 0) return;
+    const FileProcedure procedure(fileProcedures_);
     // The save that may come first empties the pending name; the open still wants it.
     const std::string pending = pendingName_;
     if (!AskToKeepChanges()) {
@@ -69,9 +70,7 @@ void FrmEditor::BRecuperar_Click() {
         found = Exists(pendingName_);
     }
     if (pendingName_.empty() || !found) {
-        fileDialogOpen_ = true;
         const std::optional<std::string> chosen = dialogs_.open(lastPrgDir_, pendingName_);
-        fileDialogOpen_ = false;
         if (!chosen) {
             platform::Beep();
             pendingName_.clear();
@@ -120,6 +119,7 @@ void FrmEditor::BGuardarComo_Click() {
 }
 
 bool FrmEditor::GravaPRG(bool guardarComo) {
+    const FileProcedure procedure(fileProcedures_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
         std::string& pending;
@@ -194,10 +194,9 @@ void FrmEditor::LoadSub(const std::string& path) {
 }
 
 void FrmEditor::BObrirSubPRG_Click() {
-    if (fileDialogOpen_) return;
-    fileDialogOpen_ = true;
+    if (fileProcedures_ > 0) return;
+    const FileProcedure procedure(fileProcedures_);
     const std::optional<std::string> chosen = dialogs_.open(DefaultProgramsFolder() + "/", {});
-    fileDialogOpen_ = false;
     pendingName_.clear();
     if (!chosen) {
         platform::Beep();
@@ -226,6 +225,7 @@ void FrmEditor::BInformacion_Click() {
 }
 
 void FrmEditor::BImprimir_Click() {
+    const FileProcedure procedure(fileProcedures_);
     QPrinter printer(QPrinter::HighResolution);
     // Named before the dialog opens, so a PDF is offered under the program's name.
     printer.setDocName(platform::FileNameToQt(FileNameOf(currentPrgPath_)));

@@ -449,7 +449,9 @@ void MDITAVOvisual::SetItemEnabled(const std::string& name, bool enabled) {
     QAction* item = Item(name);
     if (!item) return;
     item->setProperty("LogicalEnabled", enabled);
-    item->setEnabled(enabled && (Available(name) || item->menu() != nullptr));
+    const auto modem = modemAllows_.find(name);
+    const bool modemAllows = modem == modemAllows_.end() || modem->second;
+    item->setEnabled(enabled && modemAllows && (Available(name) || item->menu() != nullptr));
 }
 
 void MDITAVOvisual::ApplyStates(const CommandStates& states) {
@@ -521,6 +523,12 @@ void MDITAVOvisual::EnableHangUpButton(bool enabled) {
     if (HangUpButtonVisible()) SetItemEnabled("Colgar", enabled);
 }
 
+void MDITAVOvisual::ShowModemConversation(bool running) {
+    modemAllows_ = ModemCommandStates(running);
+    for (const auto& [name, allowed] : modemAllows_) SetItemEnabled(name, LogicalEnabled(name));
+    FollowInEditor(true);
+}
+
 void MDITAVOvisual::BParametrosComm_Click() {
     if (openLinkSettings_) openLinkSettings_();
 }
@@ -585,7 +593,9 @@ void MDITAVOvisual::MSalir_Click() {
 }
 
 void MDITAVOvisual::closeEvent(QCloseEvent* event) {
-    if (context_.modem && (context_.modem->ModemDialling || context_.modem->ModemLineUp)) {
+    // The close would end the link under a line or a dialogue with the modem
+    // (a hang-up too, whose line is not down until it has ended).
+    if (context_.modem && (context_.modem->ModemLineUp || context_.modem->ModemConversationRunning())) {
         platform::ShowMessage(MessageText("LblCancelarCierreModem"));
         event->ignore();
         return;

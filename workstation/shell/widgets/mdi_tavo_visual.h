@@ -111,7 +111,8 @@ public:
     // Whether an item may be enabled by the command states; commands whose
     // windows do not exist yet stay disabled.
     bool Available(const std::string& name) const { return handlers_.count(name) > 0; }
-    // The state the command rules gave the item, whatever its availability.
+    // The state the command rules gave the item, whatever its availability
+    // and whatever a dialogue with the modem holds back.
     bool LogicalEnabled(const std::string& name) const;
     const std::string& ErrorRelayMask() const { return errorRelayMask_; }
     int DatabaseMode() const { return maps_.DatabaseMode(); }
@@ -155,6 +156,7 @@ public:
     void ShowHangUpButton() override;
     bool HangUpButtonVisible() const override;
     void EnableHangUpButton(bool enabled) override;
+    void ShowModemConversation(bool running) override;
     void OpenProgramFromController(const std::string& programName) override;
 
     // monitor::MonitorHost
@@ -232,6 +234,9 @@ private:
     std::map<std::string, QPixmap> pictures_;
     std::function<void()> openLinkSettings_, openLinkSettingsToDial_;
     bool linkShownDown_ = false;  // what VisualizaConexion showed last
+    // The commands a dialogue with the modem holds back while it runs; the
+    // rules' own states stay in LogicalEnabled for when it ends.
+    CommandStates modemAllows_;
     KeyboardLocks locks_;
     std::function<void(const std::string&)> manualReplySink_;
     QPointer<monitor::FrmErrores> frmErrores_;

@@ -156,6 +156,7 @@ void WorkstationStartup::WireToolLaunching() {
     setup.ini = &ini_;
     setup.engine = engine_.get();
     setup.flags = &flags_;
+    setup.modem = &modem_;
     setup.library = &tavoDll_;
     setup.handOver = [this] {
         return core::BuildSerialHandOver(engine_->Comm(), platform::FromQt(main_->Field("TPeriferic")->text()),

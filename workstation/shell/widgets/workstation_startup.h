@@ -56,6 +56,7 @@ public:
     // The link settings dialog, loaded (unseen) when it is not.
     core::ParametrosComm* LinkSettingsDialog();
     core::WorkstationFlags& Flags() { return flags_; }
+    const core::ModemFlags& Modem() const { return modem_; }
     platform::SettingsStore& Settings() { return settings_; }
     ToolLauncher* Tools() const { return tools_.get(); }
 

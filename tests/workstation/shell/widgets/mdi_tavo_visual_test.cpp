@@ -139,19 +139,23 @@ TEST_F(MainWindowTest, StatusBarToggleEmptiesTheLinePanelWithoutEditor) {
     EXPECT_TRUE(main_->Panel("Linea")->text().isEmpty());
 }
 
-TEST_F(MainWindowTest, RefusesToCloseWhileAModemLineOrAToolIsActive) {
+TEST_F(MainWindowTest, RefusesToCloseWhileAModemLineADialogueWithTheModemOrAToolIsActive) {
     struct Case {
-        bool dialling, lineUp, tool;
+        bool core::ModemFlags::*modem;  // the one modem flag set, or none
+        bool tool;
         const char* label;  // the one message expected, or none
     } cases[] = {
-        {true, false, false, "LblCancelarCierreModem"},
-        {false, true, true, "LblCancelarCierreModem"},
-        {false, false, true, "LblCancelarCierre"},
-        {false, false, false, nullptr},
+        {&core::ModemFlags::ModemDialling, false, "LblCancelarCierreModem"},
+        {&core::ModemFlags::ModemLineUp, true, "LblCancelarCierreModem"},
+        {&core::ModemFlags::ModemHangUpRunning, false, "LblCancelarCierreModem"},
+        // A question to the SIM.
+        {&core::ModemFlags::ModemCommandMode, false, "LblCancelarCierreModem"},
+        {nullptr, true, "LblCancelarCierre"},
+        {nullptr, false, nullptr},
     };
     for (const Case& c : cases) {
-        modem_.ModemDialling = c.dialling;
-        modem_.ModemLineUp = c.lineUp;
+        modem_ = {};
+        if (c.modem) modem_.*c.modem = true;
         flags_.ToolRunning = c.tool;
         flags_.Closing = false;
         messages_.clear();
