@@ -53,6 +53,13 @@ struct SerialPortAssignment {
     std::string variable;  // TAVO_COMn
 };
 SerialPortAssignment AssignedSerialPort(int comNumber);
+
+// Puts every COM number the running program's "Ports" section sets into
+// the environment ($TAVO_COMn) that the programs it starts inherit, so that
+// a tool handed "COM1" opens the device this program opens for COM1 (a
+// tool's own "Ports" still wins). This program's own lookups are unchanged:
+// its settings win over the environment anyway.
+void HandSerialPortsToStartedPrograms();
 SerialPortAssignment AssignedSerialPort(int comNumber, const std::string& program);
 
 // Why a device did not open (a failure of Open, OpenCom or OpenDevice), as

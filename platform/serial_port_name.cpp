@@ -61,4 +61,15 @@ std::string SerialPortName(int comNumber, const std::string& program) {
 
 std::string SerialPortName(int comNumber) { return SerialPortName(comNumber, SettingsProgram()); }
 
+void HandSerialPortsToStartedPrograms() {
+    const std::string program = SettingsProgram();
+    if (program.empty()) return;
+    const SettingsStore store(program);
+    for (int number = 1; number <= 99; ++number) {
+        const std::string key = "COM" + std::to_string(number);
+        const std::string path = store.GetString("Ports", key);
+        if (!path.empty()) ::setenv(("TAVO_" + key).c_str(), path.c_str(), 1);
+    }
+}
+
 }  // namespace tavo::platform

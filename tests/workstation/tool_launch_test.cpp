@@ -20,6 +20,8 @@
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/serial_port.h"
+#include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
 #include "tests/shared_state/isolated_state.h"
 #include "tests/workstation/workstation_environment.h"
@@ -68,6 +70,7 @@ protected:
         // A real tool left showing its outcome goes with the test.
         for (pid_t pid : leftRunning_) kill(pid, SIGKILL);
         platform::SetMessageHandler(previous_);
+        platform::SetSettingsProgram("");
         for (const char* name : {"TAVO_FAKE_TCOMP", "TAVO_FAKE_TSEND", "TAVO_FAKE_TSET", "TAVO_FAKE_LOG"}) unsetenv(name);
     }
 
@@ -145,6 +148,8 @@ protected:
         return path;
     }
 
+    void CompileAndSendTheLampIntoTheBootLoader();
+
     bool PollingResumes() {
         env_.Sim().ClearLog();
         return WaitUntil([this] { return !env_.Sim().Log().empty(); });
@@ -207,7 +212,9 @@ TEST_F(ToolLaunchTest, MenusStartTheRealToolsAndRestoreTheLinkWhenTheyEnd) {
     }
 }
 
-TEST_F(ToolLaunchTest, CompileAndSendLoadsTheProgramIntoTheBootLoader) {
+// Compile-and-send of the TAVO36 example with the link stored beside it:
+// the compiler, then the loader into the boot loader of peripheral 01.
+void ToolLaunchTest::CompileAndSendTheLampIntoTheBootLoader() {
     StartWorkstation();
     const std::string program = OpenExample("tavo36_lamp.prg", "LAMP.PRG");
     // The link the loader takes without asking: peripheral 01 on COM1, 9600 baud.
@@ -254,6 +261,17 @@ TEST_F(ToolLaunchTest, CompileAndSendLoadsTheProgramIntoTheBootLoader) {
     EXPECT_TRUE(Engine().ReplyTimerEnabled());
     EXPECT_TRUE(PollingResumes());
     (void)program;
+}
+
+TEST_F(ToolLaunchTest, CompileAndSendLoadsTheProgramIntoTheBootLoader) { CompileAndSendTheLampIntoTheBootLoader(); }
+
+// COM1 set only in the workstation's own settings: the loader it starts
+// opens that device too, not the one its environment would give it.
+TEST_F(ToolLaunchTest, TheLoaderOpensTheDeviceTheWorkstationsPortsSectionSets) {
+    platform::SetSettingsProgram("Tvisual30");
+    ASSERT_TRUE(platform::SettingsStore("Tvisual30").SetString("Ports", "COM1", env_.Sim().SlavePath()));
+    setenv("TAVO_COM1", env_.SystemFile("ttyUSB7").c_str(), 1);
+    CompileAndSendTheLampIntoTheBootLoader();
 }
 
 TEST_F(ToolLaunchTest, ACompileWithErrorsSendsNothingAndSaysSo) {

@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "platform/line_break_marks.h"
 #include "platform/message_box.h"
+#include "platform/serial_port.h"
 #include "workstation/core/link_engine.h"
 #include "workstation/core/modem_flags.h"
 #include "workstation/core/serial_control.h"
@@ -144,6 +145,9 @@ ToolLauncher::Run ToolLauncher::StartAndWait(Tool tool, const std::vector<std::s
     std::erase_if(reporting_, [](Reporting& r) { return !r.ended && !r.process->Running(); });
     Run run;
     SetToolWord(tool, ResultPending);
+    // The tool is handed a COM number; it must open the device this
+    // workstation opens for it.
+    platform::HandSerialPortsToStartedPrograms();
     auto process = std::make_unique<platform::ProcessLauncher>();
     if (!process->Start(ToolPath(tool), arguments)) {
         ShowFailureToOpen(tool);
