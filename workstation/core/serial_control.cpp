@@ -1,5 +1,6 @@
 #include "workstation/core/serial_control.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -74,10 +75,7 @@ bool ParseSerialSettings(const std::string& text, int handshaking, platform::Ser
 }
 
 SerialControl::SerialControl(QObject* parent) : QObject(parent) {
-    connect(&hold_, &PreciseTimer::Timeout, this, [this] {
-        EndHold();
-        OnReadable(true);
-    });
+    connect(&hold_, &PreciseTimer::Timeout, this, [this] { OnHoldTimer(); });
 }
 
 SerialControl::~SerialControl() {
@@ -97,9 +95,9 @@ Result SerialControl::Reconfigure(const std::string& settings, int handshaking) 
     if (!ParseSerialSettings(settings, handshaking, parsed))
         return ControlError(kErrInvalidSettings, "LblParametrosNoValidos", settings);
     if (port_.IsOpen()) {
+        DropHold();  // its character time is the old speed's
         if (Result r = port_.Configure(parsed); !r)
             return ControlError(kErrInvalidSettings, "LblPuertoParametros", port_.DevicePath());
-        lateness_.Forget();
     }
     return Result::Ok();
 }
@@ -145,7 +143,6 @@ Result SerialControl::SetPortOpen(bool open) {
     }
     received_.clear();
     lostDevice_.clear();
-    lateness_.Forget();  // maybe another line, another controller
     lineErrors_ = port_.LineErrors();
     notifier_ = std::make_unique<QSocketNotifier>(port_.Fd(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
@@ -200,47 +197,80 @@ std::string SerialControl::Input() {
     return out;
 }
 
-// The control listens again this much before the reply should be whole:
-// room for a wake-up that comes a little late. A shorter hold is not worth
-// its timer.
-constexpr double kHoldMarginUs = 100;
+namespace {
+
+// A hold ends this much before the reply should be whole, a character at
+// least: room for a wake-up that comes late. The terminal wakes the control
+// only when the last bytes are all there, so ending early costs no more than
+// the kernel's look at each of them.
+constexpr double kHoldMarginUs = 500;
+// A shorter hold is not worth its timer.
 constexpr double kShortestHoldUs = 250;
+// A reply that is not whole this long (and two characters) after it should
+// be is overdue: what came of it is read, so that a refusal or a broken reply
+// is not left waiting for bytes that will never come. A late reply costs a
+// wake-up more then, no time: the rest still wakes the control when it is there.
+constexpr double kOverdueUs = 5000;
+
+double HoldMarginUs(double charUs) { return std::max(charUs, kHoldMarginUs); }
+
+std::chrono::microseconds Us(double us) { return std::chrono::microseconds(std::llround(us)); }
+
+}  // namespace
 
 void SerialControl::HoldReceive(std::size_t sent, std::size_t reply) {
-    held_.awaited = false;
+    DropHold();
     const platform::SerialSettings& line = port_.Settings();
     if (!notifier_ || line.baud == 0 || reply == 0) return;
     const int bitsPerChar = 1 + line.dataBits + (line.parity == 'N' ? 0 : 1) + line.stopBits;
-    const double charUs = bitsPerChar * 1e6 / line.baud;
-    const double lineUs = static_cast<double>(sent + reply) * charUs;
-    const double us = lineUs + lateness_.Us() - kHoldMarginUs;
-    if (us < kShortestHoldUs) return;
-    if (!hold_.Start(std::chrono::microseconds(std::llround(us)))) return;
-    notifier_->setEnabled(false);
-    held_ = {true, std::chrono::steady_clock::now(), lineUs, charUs, reply, 0};
-}
-
-void SerialControl::NoteHeldBytes(std::size_t bytes, bool atHoldEnd) {
-    if (!held_.awaited || bytes == 0) return;
-    held_.got += bytes;
-    if (held_.got < held_.expected) return;
-    held_.awaited = false;
-    if (atHoldEnd) {
-        lateness_.WholeAtHoldEnd();
+    held_ = {HeldReply::Sleeping, bitsPerChar * 1e6 / line.baud, reply, 0};
+    const double margin = HoldMarginUs(held_.charUs);
+    const double sleepUs = static_cast<double>(sent + reply) * held_.charUs - margin;
+    if (sleepUs < kShortestHoldUs || !hold_.Start(Us(sleepUs))) {
+        AwaitRest(std::max(sleepUs, 0.0) + margin);
         return;
     }
-    const double tookUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - held_.from).count();
-    lateness_.CameAfterHold(tookUs - held_.lineUs, held_.charUs);
+    notifier_->setEnabled(false);
 }
 
-void SerialControl::EndHold() {
-    hold_.Stop();
-    if (notifier_) notifier_->setEnabled(true);
+void SerialControl::AwaitRest(double wholeInUs) {
+    if (!port_.SetReadMinimum(held_.expected - held_.got) ||
+        !hold_.Start(Us(wholeInUs + kOverdueUs + 2 * held_.charUs))) {
+        DropHold();
+        return;
+    }
+    held_.phase = HeldReply::Awaiting;
+    notifier_->setEnabled(true);
+}
+
+void SerialControl::OnHoldTimer() {
+    if (held_.phase == HeldReply::Sleeping) AwaitRest(HoldMarginUs(held_.charUs));
+    else if (held_.phase == HeldReply::Awaiting) OnReadable(ReadFrom::Overdue);
+}
+
+void SerialControl::NoteHeldBytes(std::size_t bytes, ReadFrom from) {
+    if (held_.phase == HeldReply::None) return;
+    held_.got += bytes;
+    if (held_.got >= held_.expected) {
+        DropHold();
+    } else if (bytes > 0) {
+        // A piece: more than a terminal counts at once, or the first bytes of
+        // a late reply, or what an overdue one sent so far.
+        AwaitRest(static_cast<double>(held_.expected - held_.got) * held_.charUs);
+    } else if (from == ReadFrom::Overdue) {
+        // Nothing has come for a while: the next byte wakes the control.
+        hold_.Stop();
+        held_.phase = HeldReply::Listening;
+        if (!port_.SetReadMinimum(0)) DropHold();
+    }
 }
 
 void SerialControl::DropHold() {
-    EndHold();
-    held_.awaited = false;  // what comes now tells nothing of the line's lateness
+    if (held_.phase == HeldReply::None) return;
+    held_.phase = HeldReply::None;
+    hold_.Stop();
+    if (notifier_) notifier_->setEnabled(true);
+    if (port_.IsOpen()) port_.SetReadMinimum(0);
 }
 
 void SerialControl::Raise(int event) {
@@ -248,7 +278,7 @@ void SerialControl::Raise(int event) {
     emit OnComm();
 }
 
-void SerialControl::OnReadable(bool atHoldEnd) {
+void SerialControl::OnReadable(ReadFrom from) {
     if (!port_.IsOpen()) return;
     const std::size_t before = received_.size();
     Result r = port_.Read(received_, 1 << 16, 0);
@@ -258,7 +288,7 @@ void SerialControl::OnReadable(bool atHoldEnd) {
         return;
     }
     // Before the event: its handler may send the next telegram and hold again.
-    NoteHeldBytes(received_.size() - before, atHoldEnd);
+    NoteHeldBytes(received_.size() - before, from);
     if (received_.size() > before && rThreshold_ > 0 && received_.size() >= static_cast<std::size_t>(rThreshold_)) {
         justRead_ = true;
         Raise(comEvReceive);

@@ -19,7 +19,6 @@
 #include "platform/result.h"
 #include "platform/serial_port.h"
 #include "workstation/core/precise_timer.h"
-#include "workstation/core/reply_lateness.h"
 
 namespace tavo::core {
 
@@ -72,10 +71,11 @@ public:
     std::string Input();
     // Nothing can come of the telegram just sent (`sent` bytes) and the
     // reply it is known to get (`reply` bytes) before both have crossed the
-    // line: the control sleeps through their line time, and as much longer
-    // as replies have lately come late, instead of waking for every byte.
-    // What came meanwhile is read when the wait ends, and it listens again
-    // for the rest. Bytes that come sooner wait at most until then. Emptying
+    // line: the control sleeps through their line time less a character, and
+    // then the terminal wakes it once, when the bytes still expected are
+    // there, instead of for every byte. A reply that stops short (a refusal,
+    // a broken reply) is read once it is overdue; one that comes late or in
+    // pieces is read piece by piece as before until it is whole. Emptying
     // the receive buffer, closing the port or another hold ends it.
     void HoldReceive(std::size_t sent, std::size_t reply);
 
@@ -92,28 +92,33 @@ signals:
 
 private:
     // (implementation detail)
-    void OnReadable(bool atHoldEnd = false);
-    void NoteHeldBytes(std::size_t bytes, bool atHoldEnd);
+    enum class ReadFrom { Notifier, Overdue };
+    void OnReadable(ReadFrom from = ReadFrom::Notifier);
+    void OnHoldTimer();
+    void NoteHeldBytes(std::size_t bytes, ReadFrom from);
+    void AwaitRest(double wholeInUs);
     void OnDeviceError(const platform::Result& failure);
     void ReportLineErrors();
     void Raise(int event);
-    void EndHold();   // listens again; the reply is still awaited
-    void DropHold();  // the reply is no longer awaited either
+    void DropHold();  // the reply is no longer awaited: every byte wakes again
     platform::Result Reconfigure(const std::string& settings, int handshaking);
 
     platform::SerialPort port_;
     std::unique_ptr<QSocketNotifier> notifier_;
     PreciseTimer hold_;
-    // The reply the current hold waits for, until it is whole.
+    // The reply a hold awaits, until it is whole.
     struct HeldReply {
-        bool awaited = false;
-        std::chrono::steady_clock::time_point from;
-        double lineUs = 0;  // line time of the telegram and the reply
+        enum Phase {
+            None,
+            Sleeping,   // through the line time: the port is not watched
+            Awaiting,   // the terminal wakes the control when the rest is there; overdue at the timer
+            Listening,  // overdue with nothing new: every byte wakes, the first awaits the rest again
+        };
+        Phase phase = None;
         double charUs = 0;
         std::size_t expected = 0, got = 0;
     };
     HeldReply held_;
-    ReplyLateness lateness_;
     // Set while the receive event runs for bytes just read: the port was
     // emptied a moment ago, Input() need not ask it again.
     bool justRead_ = false;
