@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +103,8 @@ struct Figures {
     double waitSeconds = 0;     // from each reply's end to the next telegram
     double medianWaitUs = 0;
     double p99WaitUs = 0;
+    long sleeps = 0;  // times the workstation's thread went to sleep while it polled
+    double SleepsPerTelegram() const { return telegrams > 0 ? static_cast<double>(sleeps) / static_cast<double>(telegrams) : 0; }
     double Added() const { return lineSeconds > 0 ? 100.0 * waitSeconds / lineSeconds : 0; }
     // Processor time against the line time of the stretch it was measured
     // over (the line's share of that stretch's wall time).
@@ -174,6 +177,15 @@ std::string CheckWindows(shell::MDITAVOvisual& main, int windows) {
     return {};
 }
 
+// Each time the calling thread waits for something that is not there yet:
+// every wake-up of the workstation's thread ends in one, also those the
+// kernel alone takes (a byte that does not yet make the port readable).
+long VoluntarySwitches() {
+    rusage usage {};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 Figures Run(std::uint32_t baud, int windows, bool accumulate, const Lateness& late) {
     Figures f;
     testing_support::WorkstationEnvironment env;
@@ -214,9 +226,11 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate, const Lateness& la
         return bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - env.Sim().ThreadCpuSeconds();
     };
     const double cpu0 = workstationCpu();
+    const long sleeps0 = VoluntarySwitches();
     const auto wall0 = Clock::now();
     testing_support::RunEventsFor(static_cast<int>(1000 * std::max(kMeasureSeconds, 3 * cycleGuess)));
     const double cpu = workstationCpu() - cpu0;
+    f.sleeps = VoluntarySwitches() - sleeps0;
     const double cpuWall = std::chrono::duration<double>(Clock::now() - wall0).count();
     recorder.SetRecording(false);
     // Let the windows and the link window catch up before looking at them.
@@ -287,15 +301,16 @@ bool Within(const Figures& f, const Goal& goal) {
 }
 
 void PrintHeading() {
-    std::printf("%-6s %-8s %7s %7s %9s %8s %7s %9s %8s %8s %6s %6s  %s\n", "baud", "replies", "windows", "Acumula",
-                "telegrams", "bytes", "line s", "median us", "p99 us", "added %", "CPU s", "CPU %", "check");
+    std::printf("%-6s %-8s %7s %7s %9s %8s %7s %9s %8s %8s %6s %6s %7s  %s\n", "baud", "replies", "windows", "Acumula",
+                "telegrams", "bytes", "line s", "median us", "p99 us", "added %", "CPU s", "CPU %", "sleeps", "check");
 }
 
 void PrintRow(std::uint32_t baud, const Lateness& late, const std::string& windows, const std::string& acc,
               const Figures& f, const char* checked) {
-    std::printf("%-6u %-8s %7s %7s %9zu %8llu %7.3f %9.0f %8.0f %8.3f %6.3f %6.2f  %s%s\n", baud, late.Name().c_str(),
-                windows.c_str(), acc.c_str(), f.telegrams, static_cast<unsigned long long>(f.bytes), f.lineSeconds,
-                f.medianWaitUs, f.p99WaitUs, f.Added(), f.cpuSeconds, f.Cpu(), f.ok ? checked : "FAILED",
+    std::printf("%-6u %-8s %7s %7s %9zu %8llu %7.3f %9.0f %8.0f %8.3f %6.3f %6.2f %7.1f  %s%s\n", baud,
+                late.Name().c_str(), windows.c_str(), acc.c_str(), f.telegrams, static_cast<unsigned long long>(f.bytes),
+                f.lineSeconds, f.medianWaitUs, f.p99WaitUs, f.Added(), f.cpuSeconds, f.Cpu(), f.SleepsPerTelegram(),
+                f.ok ? checked : "FAILED",
                 f.ok ? "" : (": " + f.failure).c_str());
     std::fflush(stdout);
 }

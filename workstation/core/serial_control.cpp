@@ -203,7 +203,7 @@ namespace {
 // least: room for a wake-up that comes late. The terminal wakes the control
 // only when the last bytes are all there, so ending early costs no more than
 // the kernel's look at each of them.
-constexpr double kHoldMarginUs = 500;
+constexpr double kHoldMarginUs = 200;
 // A shorter hold is not worth its timer.
 constexpr double kShortestHoldUs = 250;
 // A reply that is not whole this long (and two characters) after it should
