@@ -1,6 +1,5 @@
 #include "workstation/core/serial_control.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -145,7 +144,7 @@ Result SerialControl::SetPortOpen(bool open) {
     lostDevice_.clear();
     lineErrors_ = port_.LineErrors();
     notifier_ = std::make_unique<QSocketNotifier>(port_.Fd(), QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnNotified(); });
     return Result::Ok();
 }
 
@@ -199,21 +198,6 @@ std::string SerialControl::Input() {
 
 namespace {
 
-// A hold ends this much before the reply should be whole, a character at
-// least: room for a wake-up that comes late. The terminal wakes the control
-// only when the last bytes are all there, so ending early costs no more than
-// the kernel's look at each of them.
-constexpr double kHoldMarginUs = 200;
-// A shorter hold is not worth its timer.
-constexpr double kShortestHoldUs = 250;
-// A reply that is not whole this long (and two characters) after it should
-// be is overdue: what came of it is read, so that a refusal or a broken reply
-// is not left waiting for bytes that will never come. A late reply costs a
-// wake-up more then, no time: the rest still wakes the control when it is there.
-constexpr double kOverdueUs = 5000;
-
-double HoldMarginUs(double charUs) { return std::max(charUs, kHoldMarginUs); }
-
 std::chrono::microseconds Us(double us) { return std::chrono::microseconds(std::llround(us)); }
 
 }  // namespace
@@ -223,51 +207,59 @@ void SerialControl::HoldReceive(std::size_t sent, std::size_t reply) {
     const platform::SerialSettings& line = port_.Settings();
     if (!notifier_ || line.baud == 0 || reply == 0) return;
     const int bitsPerChar = 1 + line.dataBits + (line.parity == 'N' ? 0 : 1) + line.stopBits;
-    held_ = {HeldReply::Sleeping, bitsPerChar * 1e6 / line.baud, reply, 0};
-    const double margin = HoldMarginUs(held_.charUs);
-    const double sleepUs = static_cast<double>(sent + reply) * held_.charUs - margin;
-    if (sleepUs < kShortestHoldUs || !hold_.Start(Us(sleepUs))) {
-        AwaitRest(std::max(sleepUs, 0.0) + margin);
-        return;
-    }
-    notifier_->setEnabled(false);
+    held_ = ReplyHold(bitsPerChar * 1e6 / line.baud, reply);
+    Follow(held_.First(sent));
 }
 
-void SerialControl::AwaitRest(double wholeInUs) {
-    if (!port_.SetReadMinimum(held_.expected - held_.got) ||
-        !hold_.Start(Us(wholeInUs + kOverdueUs + 2 * held_.charUs))) {
+void SerialControl::Follow(const HoldStep& step) {
+    const bool sleep = step.kind == HoldStep::Sleep;
+    if ((!sleep && !port_.SetReadMinimum(step.count)) || !hold_.Start(Us(step.us))) {
         DropHold();
         return;
     }
-    held_.phase = HeldReply::Awaiting;
-    notifier_->setEnabled(true);
+    holdPhase_ = sleep ? HoldPhase::Sleeping : HoldPhase::Awaiting;
+    awaited_ = step;
+    notifier_->setEnabled(!sleep);
 }
 
 void SerialControl::OnHoldTimer() {
-    if (held_.phase == HeldReply::Sleeping) AwaitRest(HoldMarginUs(held_.charUs));
-    else if (held_.phase == HeldReply::Awaiting) OnReadable(ReadFrom::Overdue);
+    if (holdPhase_ == HoldPhase::Sleeping) Follow(held_.Next(port_.InQueue(), false));
+    else if (holdPhase_ == HoldPhase::Awaiting) OnReadable(ReadFrom::Overdue);
+}
+
+void SerialControl::OnNotified() {
+    if (holdPhase_ == HoldPhase::Awaiting && awaited_.kind == HoldStep::AwaitNext) {
+        // Told how far the reply is, without reading a piece of it. A port
+        // that woke the control with fewer bytes has hung up: the read says so.
+        const std::size_t waiting = port_.InQueue();
+        if (waiting >= awaited_.count) {
+            Follow(held_.Next(waiting, true));
+            return;
+        }
+    }
+    OnReadable(ReadFrom::Notifier);
 }
 
 void SerialControl::NoteHeldBytes(std::size_t bytes, ReadFrom from) {
-    if (held_.phase == HeldReply::None) return;
-    held_.got += bytes;
-    if (held_.got >= held_.expected) {
+    if (holdPhase_ == HoldPhase::None) return;
+    if (held_.Took(bytes)) {
         DropHold();
     } else if (bytes > 0) {
-        // A piece: more than a terminal counts at once, or the first bytes of
-        // a late reply, or what an overdue one sent so far.
-        AwaitRest(static_cast<double>(held_.expected - held_.got) * held_.charUs);
+        // A piece: more than a terminal counts at once, what an overdue
+        // reply sent so far, or the first bytes after a pause. The port was
+        // emptied just now.
+        Follow(held_.Next(0, from == ReadFrom::Notifier));
     } else if (from == ReadFrom::Overdue) {
         // Nothing has come for a while: the next byte wakes the control.
         hold_.Stop();
-        held_.phase = HeldReply::Listening;
+        holdPhase_ = HoldPhase::Listening;
         if (!port_.SetReadMinimum(0)) DropHold();
     }
 }
 
 void SerialControl::DropHold() {
-    if (held_.phase == HeldReply::None) return;
-    held_.phase = HeldReply::None;
+    if (holdPhase_ == HoldPhase::None) return;
+    holdPhase_ = HoldPhase::None;
     hold_.Stop();
     if (notifier_) notifier_->setEnabled(true);
     if (port_.IsOpen()) port_.SetReadMinimum(0);

@@ -19,6 +19,7 @@
 #include "platform/result.h"
 #include "platform/serial_port.h"
 #include "workstation/core/precise_timer.h"
+#include "workstation/core/reply_hold.h"
 
 namespace tavo::core {
 
@@ -70,13 +71,13 @@ public:
     // Returns and removes the waiting bytes (at most InputLen when it is not 0).
     std::string Input();
     // Nothing can come of the telegram just sent (`sent` bytes) and the
-    // reply it is known to get (`reply` bytes) before both have crossed the
-    // line: the control sleeps through their line time less a character, and
-    // then the terminal wakes it once, when the bytes still expected are
-    // there, instead of for every byte. A reply that stops short (a refusal,
-    // a broken reply) is read once it is overdue; one that comes late or in
-    // pieces is read piece by piece as before until it is whole. Emptying
-    // the receive buffer, closing the port or another hold ends it.
+    // reply it is known to get (`reply` bytes) faster than the line carries
+    // them: the control sleeps while they cross, and near the end lets the
+    // terminal wake it once, when the reply is whole, instead of for every
+    // byte (ReplyHold). A reply that stops short (a refusal, a broken reply)
+    // is read once it is overdue; one that comes late or in pieces is read
+    // whole all the same. Emptying the receive buffer, closing the port or
+    // another hold ends it.
     void HoldReceive(std::size_t sent, std::size_t reply);
 
     int CommEvent() const { return commEvent_; }
@@ -93,10 +94,11 @@ signals:
 private:
     // (implementation detail)
     enum class ReadFrom { Notifier, Overdue };
+    void OnNotified();
     void OnReadable(ReadFrom from = ReadFrom::Notifier);
     void OnHoldTimer();
+    void Follow(const HoldStep& step);
     void NoteHeldBytes(std::size_t bytes, ReadFrom from);
-    void AwaitRest(double wholeInUs);
     void OnDeviceError(const platform::Result& failure);
     void ReportLineErrors();
     void Raise(int event);
@@ -107,18 +109,15 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     PreciseTimer hold_;
     // The reply a hold awaits, until it is whole.
-    struct HeldReply {
-        enum Phase {
-            None,
-            Sleeping,   // through the line time: the port is not watched
-            Awaiting,   // the terminal wakes the control when the rest is there; overdue at the timer
-            Listening,  // overdue with nothing new: every byte wakes, the first awaits the rest again
-        };
-        Phase phase = None;
-        double charUs = 0;
-        std::size_t expected = 0, got = 0;
+    enum class HoldPhase {
+        None,
+        Sleeping,   // the port is not watched until the timer
+        Awaiting,   // the terminal wakes the control (`awaited_`); overdue at the timer
+        Listening,  // overdue with nothing new: every byte wakes the control
     };
-    HeldReply held_;
+    HoldPhase holdPhase_ = HoldPhase::None;
+    HoldStep awaited_;
+    ReplyHold held_;
     // Set while the receive event runs for bytes just read: the port was
     // emptied a moment ago, Input() need not ask it again.
     bool justRead_ = false;
