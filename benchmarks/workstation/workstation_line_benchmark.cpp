@@ -15,9 +15,12 @@
 // against the line time of the counted bytes (10 bits each) as "added %",
 // and the processor time the workstation used while it polled (the
 // process's, less the simulator's thread) against the line time of the same
-// stretch as "CPU %". A bare loop through the serial port (first rows) shows
-// what the pseudo-terminal's and the simulator's own wake-ups add, which no
-// client avoids.
+// stretch as "CPU %", and how often the workstation's thread went to sleep
+// for each telegram ("sleeps": every wake-up ends in one, also those the
+// kernel takes alone for a byte that does not yet make the port readable).
+// A bare loop through the serial port (first rows) shows what the
+// pseudo-terminal's and the simulator's own wake-ups add, which no client
+// avoids.
 //
 // Each run checks what it timed: every window shows the registers the
 // simulator holds, and the link window's trace shows the dialogue.
@@ -104,7 +107,9 @@ struct Figures {
     double medianWaitUs = 0;
     double p99WaitUs = 0;
     long sleeps = 0;  // times the workstation's thread went to sleep while it polled
-    double SleepsPerTelegram() const { return telegrams > 0 ? static_cast<double>(sleeps) / static_cast<double>(telegrams) : 0; }
+    double SleepsPerTelegram() const {
+        return telegrams > 0 ? static_cast<double>(sleeps) / static_cast<double>(telegrams) : 0;
+    }
     double Added() const { return lineSeconds > 0 ? 100.0 * waitSeconds / lineSeconds : 0; }
     // Processor time against the line time of the stretch it was measured
     // over (the line's share of that stretch's wall time).
@@ -177,9 +182,7 @@ std::string CheckWindows(shell::MDITAVOvisual& main, int windows) {
     return {};
 }
 
-// Each time the calling thread waits for something that is not there yet:
-// every wake-up of the workstation's thread ends in one, also those the
-// kernel alone takes (a byte that does not yet make the port readable).
+// The times the calling thread went to sleep waiting for something.
 long VoluntarySwitches() {
     rusage usage {};
     ::getrusage(RUSAGE_THREAD, &usage);
@@ -325,6 +328,7 @@ struct Worst {
     double P99() const { return std::max(bothAcumula[0].p99WaitUs, bothAcumula[1].p99WaitUs); }
     double Added() const { return std::max(bothAcumula[0].Added(), bothAcumula[1].Added()); }
     double Cpu() const { return std::max(bothAcumula[0].Cpu(), bothAcumula[1].Cpu()); }
+    double Sleeps() const { return std::max(bothAcumula[0].SleepsPerTelegram(), bothAcumula[1].SleepsPerTelegram()); }
 };
 
 double LoadAverage() {
@@ -392,8 +396,9 @@ int main(int argc, char** argv) {
 
     // The summary, as it goes into the README: per case the worse of
     // "Acumula" clear and ticked; the bare loop's waits beside them.
-    std::printf("| baud | replies | windows | wait median us | wait p99 us | added %% | CPU %% | bare loop median / p99 us |\n");
-    std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| baud | replies | windows | wait median us | wait p99 us | added %% | CPU %% | sleeps | goals | "
+                "bare loop median / p99 us |\n");
+    std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---|---:|\n");
     bool allWithin = true;
     for (std::size_t i = 0; i < summary.size(); ++i) {
         const Worst& w = summary[i];
@@ -401,9 +406,9 @@ int main(int argc, char** argv) {
         const bool within = Within(w.bothAcumula[0], goal) && Within(w.bothAcumula[1], goal);
         allWithin = allWithin && within;
         const Figures& floor = bare[i / 3];  // same speed and lateness, three window counts each
-        std::printf("| %u | %s | %s | %.0f | %.0f | %.2f | %.2f | %.0f / %.0f |%s\n", w.baud, w.late.Name().c_str(),
-                    w.windows.c_str(), w.Median(), w.P99(), w.Added(), w.Cpu(), floor.medianWaitUs, floor.p99WaitUs,
-                    within ? "" : " missed");
+        std::printf("| %u | %s | %s | %.0f | %.0f | %.2f | %.2f | %.1f | %s | %.0f / %.0f |\n", w.baud,
+                    w.late.Name().c_str(), w.windows.c_str(), w.Median(), w.P99(), w.Added(), w.Cpu(), w.Sleeps(),
+                    within ? "met" : "missed", floor.medianWaitUs, floor.p99WaitUs);
     }
     std::printf("\n%s: from a reply's last byte to the next telegram at most %.0f us as a median (goal %.0f) and "
                 "%.0f us at the 99th percentile (goal %.0f); processor time under %.0f %% of the line time at 9600 "

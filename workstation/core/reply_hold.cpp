@@ -9,7 +9,7 @@ namespace {
 // least: room for a wake-up that comes late, and for a device that hands
 // bytes on a little after they crossed. The terminal wakes the control for
 // the bytes after it.
-constexpr double kMarginUs = 200;
+constexpr double kMarginUs = 100;
 // A shorter sleep is not worth its timer.
 constexpr double kShortestSleepUs = 250;
 // Waking for the next byte to sleep again afterwards pays only when the sleep

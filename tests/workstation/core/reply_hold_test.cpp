@@ -49,7 +49,9 @@ TEST(ReplyHoldTest, ALateReplyIsSleptThroughNotWatchedByteByByte) {
     ReplyHold hold(k115200, 46);
     const HoldStep first = hold.First(17);
     ASSERT_EQ(first.kind, HoldStep::Sleep);
-    EXPECT_NEAR(first.us, 63 * k115200 - 200, 1e-6);
+    // All but a character or two of the 63 on the line.
+    EXPECT_LE(first.us, 62 * k115200);
+    EXPECT_GE(first.us, 61 * k115200);
     struct Case {
         const char* when;
         std::size_t waiting;
@@ -66,7 +68,8 @@ TEST(ReplyHoldTest, ALateReplyIsSleptThroughNotWatchedByteByByte) {
         const HoldStep step = hold.Next(c.waiting, c.fresh);
         EXPECT_EQ(step.kind, c.kind) << c.when;
         if (c.kind == HoldStep::Sleep) {
-            EXPECT_NEAR(step.us, 25 * k115200 - 200, 1e-6) << c.when;
+            EXPECT_LE(step.us, 24 * k115200) << c.when;  // of the 25 still to come
+            EXPECT_GE(step.us, 23 * k115200) << c.when;
         } else {
             EXPECT_EQ(step.count, c.count) << c.when;
         }
