@@ -182,7 +182,7 @@ Result SerialControl::Output(const std::string& bytes) {
 }
 
 std::string SerialControl::Input() {
-    if (port_.IsOpen() && !justRead_) {
+    if (port_.IsOpen() && !inReceiveEvent_) {
         // Without receive events (RThreshold 0) the bytes are still in the port.
         if (Result r = port_.Read(received_, 1 << 16, 0); !r) OnDeviceError(r);
     }
@@ -243,7 +243,7 @@ void SerialControl::OnNotified() {
 void SerialControl::NoteHeldBytes(std::size_t bytes, ReadFrom from) {
     if (holdPhase_ == HoldPhase::None) return;
     if (held_.Took(bytes)) {
-        DropHold();
+        EndHold();
     } else if (bytes > 0) {
         // A piece: more than a terminal counts at once, what an overdue
         // reply sent so far, or the first bytes after a pause. The port was
@@ -253,16 +253,28 @@ void SerialControl::NoteHeldBytes(std::size_t bytes, ReadFrom from) {
         // Nothing has come for a while: the next byte wakes the control.
         hold_.Stop();
         holdPhase_ = HoldPhase::Listening;
-        if (!port_.SetReadMinimum(0)) DropHold();
+        SettleReadMinimum();
     }
 }
 
-void SerialControl::DropHold() {
+void SerialControl::EndHold() {
     if (holdPhase_ == HoldPhase::None) return;
     holdPhase_ = HoldPhase::None;
     hold_.Stop();
     if (notifier_) notifier_->setEnabled(true);
-    if (port_.IsOpen()) port_.SetReadMinimum(0);
+}
+
+void SerialControl::DropHold() {
+    EndHold();
+    if (!inReceiveEvent_) SettleReadMinimum();
+}
+
+// Changing the count is no free call: some USB adapters' drivers pass every
+// change of the settings on to the device. It changes only when the port is
+// watched again for a count other than the last.
+void SerialControl::SettleReadMinimum() {
+    if (!port_.IsOpen() || holdPhase_ == HoldPhase::Sleeping || holdPhase_ == HoldPhase::Awaiting) return;
+    if (!port_.SetReadMinimum(0)) EndHold();  // a device gone: the next read says so
 }
 
 void SerialControl::Raise(int event) {
@@ -282,10 +294,11 @@ void SerialControl::OnReadable(ReadFrom from) {
     // Before the event: its handler may send the next telegram and hold again.
     NoteHeldBytes(received_.size() - before, from);
     if (received_.size() > before && rThreshold_ > 0 && received_.size() >= static_cast<std::size_t>(rThreshold_)) {
-        justRead_ = true;
+        inReceiveEvent_ = true;
         Raise(comEvReceive);
-        justRead_ = false;
+        inReceiveEvent_ = false;
     }
+    SettleReadMinimum();
 }
 
 void SerialControl::ReportLineErrors() {

@@ -102,7 +102,9 @@ private:
     void OnDeviceError(const platform::Result& failure);
     void ReportLineErrors();
     void Raise(int event);
-    void DropHold();  // the reply is no longer awaited: every byte wakes again
+    void EndHold();   // the reply is whole or no longer awaited
+    void DropHold();  // ended, and every byte wakes the control again
+    void SettleReadMinimum();
     platform::Result Reconfigure(const std::string& settings, int handshaking);
 
     platform::SerialPort port_;
@@ -119,8 +121,11 @@ private:
     HoldStep awaited_;
     ReplyHold held_;
     // Set while the receive event runs for bytes just read: the port was
-    // emptied a moment ago, Input() need not ask it again.
-    bool justRead_ = false;
+    // emptied a moment ago, Input() need not ask it again; and the
+    // terminal's count is settled when the event is over, so that a reply
+    // read whole and the next telegram held for one of the same length
+    // leave it as it is.
+    bool inReceiveEvent_ = false;
     std::string received_;
     short commPort_ = 1;
     std::string settings_ = "9600,n,7,1";

@@ -167,6 +167,30 @@ TEST_F(SerialControlTest, HeldReplyIsReadWholeWhateverItDoes) {
     }
 }
 
+// The receive event of a held reply sends the next telegram, held or not:
+// one not held is heard byte by byte again, however short its reply.
+TEST_F(SerialControlTest, ATelegramSentWithoutAHoldFromTheReceiveEventIsHeardAsBefore) {
+    const std::string request = "/051015;", reply = "/0590361200DD;", refusal = "/05FF04;";
+    sim_.SetPacing(9600);
+    ASSERT_TRUE(control_.SetSettings("9600,n,8,1"));
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    bool sentAgain = false;
+    QObject::connect(&control_, &SerialControl::OnComm, [&] {
+        if (sentAgain || received_ != reply) return;
+        sentAgain = true;
+        simulator::Faults once;
+        once.errorAnswer = true;
+        once.replies = 1;
+        ASSERT_TRUE(sim_.SetFaults(5, once));
+        control_.SetInBufferCount(0);
+        ASSERT_TRUE(control_.Output(request));
+    });
+    ASSERT_TRUE(control_.Output(request));
+    control_.HoldReceive(request.size(), reply.size());
+    EXPECT_TRUE(WaitUntil([&] { return received_.size() >= reply.size() + refusal.size(); }, 3000));
+    EXPECT_EQ(received_, reply + refusal);
+}
+
 // The device may go while the control sleeps through a hold, while the
 // terminal holds the wake-up for the rest, or after the reply was overdue:
 // each time the port closes and writes say why.
