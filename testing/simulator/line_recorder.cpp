@@ -2,24 +2,24 @@
 
 namespace tavo::simulator {
 
-LineRecorder::LineRecorder(Simulator& sim) : sim_(sim) {
-    sim_.SetLogSink([this](const LogEntry& e) {
+LineRecorder::LineRecorder(Simulator& sim) : sim_(sim), record_(std::make_shared<Record>()) {
+    sim_.SetLogSink([record = record_](const LogEntry& e) {
         if (e.verdict != "answered") return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (recording_) exchanges_.push_back({e.firstByte, e.bytesIn + e.bytesOut, e.replyEndBefore});
+        std::lock_guard<std::mutex> lock(record->mutex);
+        if (record->recording) record->exchanges.push_back({e.firstByte, e.bytesIn + e.bytesOut, e.replyEndBefore});
     });
 }
 
 LineRecorder::~LineRecorder() { sim_.SetLogSink(nullptr); }
 
 void LineRecorder::SetRecording(bool on) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    recording_ = on;
+    std::lock_guard<std::mutex> lock(record_->mutex);
+    record_->recording = on;
 }
 
 std::vector<LineExchange> LineRecorder::Exchanges() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return exchanges_;
+    std::lock_guard<std::mutex> lock(record_->mutex);
+    return record_->exchanges;
 }
 
 std::vector<double> ReplyToRequestWaits(const std::vector<LineExchange>& exchanges) {

@@ -6,6 +6,7 @@
 // waited for the other side.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -31,10 +32,15 @@ public:
     std::vector<LineExchange> Exchanges() const;
 
 private:
+    // Shared with the sink, which the simulator's thread may still be
+    // running when the recorder goes.
+    struct Record {
+        std::mutex mutex;
+        bool recording = false;
+        std::vector<LineExchange> exchanges;
+    };
     Simulator& sim_;
-    mutable std::mutex mutex_;
-    bool recording_ = false;
-    std::vector<LineExchange> exchanges_;
+    std::shared_ptr<Record> record_;
 };
 
 // From each reply's last byte to the next telegram's first, in seconds, for
