@@ -130,6 +130,7 @@ TEST_F(SerialControlTest, HeldReplyIsReadWholeWhateverItDoes) {
         std::string expected;
         bool emptied = false;
     };
+    const simulator::Faults none;
     simulator::Faults late, varying, pieces, refusal, broken;
     late.delay = std::chrono::milliseconds(40);
     varying.delay = std::chrono::milliseconds(0);
@@ -139,11 +140,11 @@ TEST_F(SerialControlTest, HeldReplyIsReadWholeWhateverItDoes) {
     refusal.errorAnswer = true;
     broken.truncateTo = 6;
     const Case cases[] = {
-        {"the reply's own length", reply.size(), {}, reply},
-        {"longer than the reply", reply.size() + 40, {}, reply},
-        {"shorter than the reply", 5, {}, reply},
+        {"the reply's own length", reply.size(), none, reply},
+        {"longer than the reply", reply.size() + 40, none, reply},
+        {"shorter than the reply", 5, none, reply},
         // A hold of many seconds: only its end on emptying lets the reply in.
-        {"emptied during the hold", 100000, {}, reply, true},
+        {"emptied during the hold", 100000, none, reply, true},
         {"a reply later than the hold", reply.size(), late, reply},
         {"a reply late by a varying delay", reply.size(), varying, reply},
         {"a reply in pieces", reply.size(), pieces, reply},
