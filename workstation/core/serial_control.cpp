@@ -1,6 +1,7 @@
 #include "workstation/core/serial_control.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 

@@ -11,7 +11,6 @@
 // windows that show them word them in the user's language (FailureText).
 #include <QObject>
 #include <QSocketNotifier>
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
