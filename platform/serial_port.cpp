@@ -192,6 +192,7 @@ Result SerialPort::OpenDevice(const std::string& devicePath) {
 Result SerialPort::RestoreFoundSettings() {
     if (!IsOpen()) return NotOpen();
     if (!found_) return Result::Ok();
+    readMinimum_ = -1;
     if (::tcsetattr(fd_, TCSANOW, &found_->tio) != 0 && !pty_) {
         return errno == EIO ? DeviceGone() : Fail(errno, "Cannot restore the settings of " + path_);
     }
@@ -238,6 +239,21 @@ Result SerialPort::Configure(const SerialSettings& settings) {
         }
     }
     settings_ = settings;
+    readMinimum_ = 0;
+    return Result::Ok();
+}
+
+Result SerialPort::SetReadMinimum(std::size_t bytes) {
+    if (!IsOpen()) return NotOpen();
+    const int count = bytes > 255 ? 255 : static_cast<int>(bytes);
+    if (count == readMinimum_) return Result::Ok();
+    termios t {};
+    if (::tcgetattr(fd_, &t) != 0) return errno == EIO ? DeviceGone() : Fail(errno, "Cannot read the settings of " + path_);
+    t.c_cc[VMIN] = static_cast<cc_t>(count);
+    t.c_cc[VTIME] = 0;  // a time would make poll() report the first byte again
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0)
+        return errno == EIO ? DeviceGone() : Fail(errno, "The serial device " + path_ + " refused the settings");
+    readMinimum_ = count;
     return Result::Ok();
 }
 
@@ -246,6 +262,7 @@ void SerialPort::Close() {
     fd_ = -1;
     pty_ = false;
     found_.reset();
+    readMinimum_ = 0;
 }
 
 Result SerialPort::Write(std::string_view bytes, int timeoutMs) {

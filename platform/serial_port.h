@@ -125,6 +125,13 @@ public:
     // away is a failure.
     Result Read(std::string& out, std::size_t maxBytes, int firstByteTimeoutMs, int interCharTimeoutMs = 0,
                 const ReadDone& done = {});
+    // The terminal's minimum count (at most 255; more is taken as 255):
+    // poll() reports the port readable only once that many bytes wait, so
+    // that a reply of known length wakes its reader once, when it is whole.
+    // A read that takes only what is there still returns fewer; a read that
+    // waits waits for that many. 0, as a port opens and as Configure leaves
+    // it: any byte wakes.
+    Result SetReadMinimum(std::size_t bytes);
     // Bytes waiting in the receive queue / still in the transmit queue.
     std::size_t InQueue() const;
     std::size_t OutQueue() const;
@@ -144,6 +151,7 @@ private:
     std::unique_ptr<FoundLineSettings> found_;
     std::string path_;
     SerialSettings settings_;
+    int readMinimum_ = 0;  // as last set; -1 after the found settings came back
 };
 
 }  // namespace tavo::platform

@@ -1,43 +1,45 @@
-// How much the real workstation adds to the time the line needs.
+// How promptly the real workstation answers a reply with its next telegram,
+// and what polling costs it.
 //
 // The main window, a window set of 1, 5 or 20 monitoring windows and the
 // link window run offscreen against the simulator paced at 9600 and 115200
-// baud, with the link window's "Acumula" clear and ticked. The simulator
-// counts every byte that crosses the line in both directions and notes when
-// each reply's last byte went out; from there to the arrival of the next
-// telegram the line waits for the workstation (receive event, reply check,
-// window and trace, next telegram). The sum of those waits against the line
-// time of the counted bytes (10 bits each) is what the workstation adds.
-// The raw utilisation (line time against wall time) is printed as well: it
-// also holds the simulator's own lateness in pacing characters on a
-// pseudo-terminal, which a bare loop through the serial port (first rows)
-// shows alone.
+// baud, with the link window's "Acumula" clear and ticked, and with the
+// controllers' replies on time, late by a fixed 2 ms and late by 0-3 ms
+// drawn anew for each reply (a real controller's turnaround varies). The
+// simulator counts every byte that crosses the line in both directions and
+// notes when each reply's last byte went out and when the next telegram's
+// first byte came in: in between the line waits for the workstation
+// (receive event, reply check, window and trace, next telegram).
 //
-// The machine's load shows as scattered long waits (a thread that was
-// ready but had no processor): "added %" takes every wait as it came,
-// "typical %" takes each wait as the run's median one, and "workstation %"
-// takes away from that median what the bare loop waits too (the kernel's
-// wake-ups on both ends of the pseudo-terminal), leaving the workstation's
-// own time from a reply's end to its next telegram.
-//
-// "CPU %" is the processor time the workstation used while it polled
-// (the process's, less the simulator's thread), against the line time of
-// the same stretch: what the polling costs the machine, which on a loaded
-// one turns into waits of its own.
+// For each case: the median and 99th percentile of those waits, their sum
+// against the line time of the counted bytes (10 bits each) as "added %",
+// and the processor time the workstation used while it polled (the
+// process's, less the simulator's thread) against the line time of the same
+// stretch as "CPU %", and how often the workstation's thread went to sleep
+// for each telegram ("sleeps": every wake-up ends in one, also those the
+// kernel takes alone for a byte that does not yet make the port readable).
+// A bare loop through the serial port (first rows) shows what the
+// pseudo-terminal's and the simulator's own wake-ups add, which no client
+// avoids.
 //
 // Each run checks what it timed: every window shows the registers the
 // simulator holds, and the link window's trace shows the dialogue.
-// Goals: "workstation %" less than 1 % at 9600 baud and less than 5 % at
-// 115200; "CPU %" less than 2 % at 9600 baud and less than 10 % at 115200.
+// Goals: waits of at most 0.3 ms as a median and 1 ms at the 99th
+// percentile; "CPU %" under 2 % at 9600 baud and under 10 % at 115200.
+//
+// Usage: workstation_line_benchmark            every case, then a summary table
+//        workstation_line_benchmark BAUD WINDOWS ACUMULA(0/1) [DELAY]
+//                                              one case (DELAY: 0, 2 or 0-3 ms)
+//        workstation_line_benchmark bare BAUD [DELAY]
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,7 @@
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "protocol/telegram_checksum.h"
+#include "testing/simulator/line_recorder.h"
 #include "testing/simulator/reply_reader.h"
 #include "tests/support/event_loop_wait.h"
 #include "tests/workstation/workstation_environment.h"
@@ -62,36 +65,52 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Arrival {
-    Clock::time_point at;
-    std::uint64_t bytes;  // both directions, up to this telegram
-    Clock::time_point replyEndBefore;
+// Each case runs this long once the windows have their first values.
+constexpr double kMeasureSeconds = 10;
+
+// How late the controllers answer.
+struct Lateness {
+    int minMs = 0;
+    int maxMs = 0;
+    std::string Name() const {
+        if (maxMs == 0) return "on time";
+        if (minMs == maxMs) return std::to_string(minMs) + " ms";
+        return std::to_string(minMs) + "-" + std::to_string(maxMs) + " ms";
+    }
+    void ApplyTo(simulator::Simulator& sim) const {
+        simulator::Faults late;
+        late.delay = std::chrono::milliseconds(minMs);
+        late.delayMax = std::chrono::milliseconds(maxMs);
+        for (int p : {1, 2}) sim.SetFaults(p, late);
+    }
 };
+
+const Lateness kLateness[] = {{0, 0}, {2, 2}, {0, 3}};
+
+bool ParseLateness(const std::string& text, Lateness& out) {
+    const std::size_t dash = text.find('-');
+    out.minMs = std::atoi(text.c_str());
+    out.maxMs = dash == std::string::npos ? out.minMs : std::atoi(text.c_str() + dash + 1);
+    return out.minMs >= 0 && out.maxMs >= out.minMs;
+}
 
 struct Figures {
     bool ok = false;
     std::string failure;
     std::size_t telegrams = 0;
     std::uint64_t bytes = 0;
-    double seconds = 0;      // from the first to the last measured telegram
-    double lineSeconds = 0;  // what those bytes need on the line
-    double cpuSeconds = 0;   // the workstation's, over the polling stretch
+    double seconds = 0;         // from the first to the last measured telegram
+    double lineSeconds = 0;     // what those bytes need on the line
+    double cpuSeconds = 0;      // the workstation's, over the polling stretch
     double cpuWallSeconds = 0;  // that stretch's wall time
-    double waitSeconds = 0;  // from each reply's end to the next telegram
+    double waitSeconds = 0;     // from each reply's end to the next telegram
     double medianWaitUs = 0;
+    double p99WaitUs = 0;
+    long sleeps = 0;  // times the workstation's thread went to sleep while it polled
+    double SleepsPerTelegram() const {
+        return telegrams > 0 ? static_cast<double>(sleeps) / static_cast<double>(telegrams) : 0;
+    }
     double Added() const { return lineSeconds > 0 ? 100.0 * waitSeconds / lineSeconds : 0; }
-    // The same with every wait taken as the median one: what the workstation
-    // adds when the machine does not hold it up elsewhere.
-    double Typical() const {
-        return lineSeconds > 0 ? 100.0 * medianWaitUs * 1e-6 * static_cast<double>(waits) / lineSeconds : 0;
-    }
-    std::size_t waits = 0;
-    // The same beyond the bare loop's median wait at that speed.
-    double Own(double bareMedianUs) const {
-        return lineSeconds > 0 ? 100.0 * (medianWaitUs - bareMedianUs) * 1e-6 * static_cast<double>(waits) / lineSeconds
-                               : 0;
-    }
-    double Utilisation() const { return seconds > 0 ? 100.0 * lineSeconds / seconds : 0; }
     // Processor time against the line time of the stretch it was measured
     // over (the line's share of that stretch's wall time).
     double Cpu() const {
@@ -100,23 +119,23 @@ struct Figures {
     }
 };
 
-// The figures of a stretch of arrivals, first to last.
-void Measure(const std::vector<Arrival>& got, std::uint32_t baud, Figures& f) {
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    const auto at = static_cast<std::ptrdiff_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    std::nth_element(v.begin(), v.begin() + at, v.end());
+    return v[static_cast<std::size_t>(at)];
+}
+
+// The figures of a stretch of telegrams, first to last.
+void Measure(const std::vector<simulator::LineExchange>& got, std::uint32_t baud, Figures& f) {
     f.telegrams = got.size() - 1;
     f.bytes = got.back().bytes - got.front().bytes;
-    f.seconds = std::chrono::duration<double>(got.back().at - got.front().at).count();
+    f.seconds = std::chrono::duration<double>(got.back().firstByte - got.front().firstByte).count();
     f.lineSeconds = static_cast<double>(f.bytes) * 10.0 / baud;
-    std::vector<double> waits;
-    for (std::size_t i = 1; i < got.size(); ++i) {
-        if (got[i].replyEndBefore <= got[i - 1].at) continue;  // no reply between them
-        waits.push_back(std::chrono::duration<double>(got[i].at - got[i].replyEndBefore).count());
-        f.waitSeconds += waits.back();
-    }
-    f.waits = waits.size();
-    if (!waits.empty()) {
-        std::nth_element(waits.begin(), waits.begin() + static_cast<std::ptrdiff_t>(waits.size() / 2), waits.end());
-        f.medianWaitUs = waits[waits.size() / 2] * 1e6;
-    }
+    const std::vector<double> waits = simulator::ReplyToRequestWaits(got);
+    for (double w : waits) f.waitSeconds += w;
+    f.medianWaitUs = Percentile(waits, 0.5) * 1e6;
+    f.p99WaitUs = Percentile(waits, 0.99) * 1e6;
 }
 
 // Window i reads 8 integers: the even ones of peripheral 01 from 0 up, the
@@ -163,7 +182,14 @@ std::string CheckWindows(shell::MDITAVOvisual& main, int windows) {
     return {};
 }
 
-Figures Run(std::uint32_t baud, int windows, bool accumulate) {
+// The times the calling thread went to sleep waiting for something.
+long VoluntarySwitches() {
+    rusage usage {};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+Figures Run(std::uint32_t baud, int windows, bool accumulate, const Lateness& late) {
     Figures f;
     testing_support::WorkstationEnvironment env;
     if (!env.Started()) {
@@ -183,13 +209,8 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate) {
         });
     }
     env.Sim().SetPacing(baud);
-    std::mutex mutex;
-    std::vector<Arrival> arrivals;
-    bool measuring = false;
-    env.Sim().SetLogSink([&](const simulator::LogEntry& e) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (measuring && e.verdict == "answered") arrivals.push_back({e.at, e.bytesIn + e.bytesOut, e.replyEndBefore});
-    });
+    late.ApplyTo(env.Sim());
+    simulator::LineRecorder recorder(env.Sim());
 
     shell::WorkstationStartup startup([](monitor::MonitorHost& host) { return monitor::LoadWindowSet(host, "Bench", ""); });
     if (!core::RunStartup(startup)) {
@@ -203,30 +224,21 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate) {
     // Settle: every window has had its first reply.
     const double cycleGuess = windows * 60.0 * 10.0 / baud;
     testing_support::RunEventsFor(static_cast<int>(500 + 2000 * cycleGuess));
-    const double measureFor = baud <= 9600 ? 4.0 : 2.0;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        measuring = true;
-    }
+    recorder.SetRecording(true);
     auto workstationCpu = [&env] {
         return bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - env.Sim().ThreadCpuSeconds();
     };
     const double cpu0 = workstationCpu();
+    const long sleeps0 = VoluntarySwitches();
     const auto wall0 = Clock::now();
-    testing_support::RunEventsFor(static_cast<int>(1000 * std::max(measureFor, 3 * cycleGuess)));
+    testing_support::RunEventsFor(static_cast<int>(1000 * std::max(kMeasureSeconds, 3 * cycleGuess)));
     const double cpu = workstationCpu() - cpu0;
+    f.sleeps = VoluntarySwitches() - sleeps0;
     const double cpuWall = std::chrono::duration<double>(Clock::now() - wall0).count();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        measuring = false;
-    }
+    recorder.SetRecording(false);
     // Let the windows and the link window catch up before looking at them.
     testing_support::RunEventsFor(2 * std::max(core::kScreenRefreshMs, core::kLinkWindowRefreshMs));
-    std::vector<Arrival> got;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        got = arrivals;
-    }
+    const std::vector<simulator::LineExchange> got = recorder.Exchanges();
     if (got.size() < 10) {
         f.failure = "only " + std::to_string(got.size()) + " telegrams answered";
         return f;
@@ -241,30 +253,26 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate) {
         !testing_support::WaitUntil([&] { return !trace->findItems(" > /", Qt::MatchContains).isEmpty(); }, 2000))
         f.failure = "the link window's trace does not show the dialogue";
     f.ok = f.failure.empty();
-    env.Sim().SetLogSink(nullptr);
     return f;
 }
 
 // The rig's own floor: the same read sent by a bare loop through the serial
 // port, no window and no engine. What it adds is the pseudo-terminal's and
 // the simulator's wake-ups, which the workstation cannot avoid either.
-Figures BareLine(std::uint32_t baud) {
+Figures BareLine(std::uint32_t baud, const Lateness& late) {
     Figures f;
     testing_support::WorkstationEnvironment env;
     env.Sim().SetPacing(baud);
-    std::mutex mutex;
-    std::vector<Arrival> arrivals;
-    env.Sim().SetLogSink([&](const simulator::LogEntry& e) {
-        std::lock_guard<std::mutex> lock(mutex);
-        arrivals.push_back({e.at, e.bytesIn + e.bytesOut, e.replyEndBefore});
-    });
+    late.ApplyTo(env.Sim());
+    simulator::LineRecorder recorder(env.Sim());
     platform::SerialPort port;
     if (!env.Started() || !port.Open(env.Sim().SlavePath(), {baud, 'N', 8, 1, 0})) {
         f.failure = "no line";
         return f;
     }
     const std::string request = protocol::AddChecksum("/0117000008");
-    const auto until = Clock::now() + std::chrono::milliseconds(baud <= 9600 ? 4000 : 2000);
+    recorder.SetRecording(true);
+    const auto until = Clock::now() + std::chrono::duration<double>(kMeasureSeconds);
     std::string reply;
     while (Clock::now() < until) {
         if (!simulator::Transact(port, request, reply, ';', std::chrono::milliseconds(1000)) || reply.size() != 46) {
@@ -272,11 +280,60 @@ Figures BareLine(std::uint32_t baud) {
             return f;
         }
     }
-    env.Sim().SetLogSink(nullptr);
-    std::lock_guard<std::mutex> lock(mutex);
-    Measure(arrivals, baud, f);
+    recorder.SetRecording(false);
+    const std::vector<simulator::LineExchange> got = recorder.Exchanges();
+    if (got.size() < 10) {
+        f.failure = "only " + std::to_string(got.size()) + " telegrams answered";
+        return f;
+    }
+    Measure(got, baud, f);
     f.ok = true;
     return f;
+}
+
+struct Goal {
+    std::uint32_t baud;
+    double cpuPercent;
+};
+constexpr Goal kGoals[] = {{9600, 2.0}, {115200, 10.0}};
+constexpr double kMedianGoalUs = 300;
+constexpr double kP99GoalUs = 1000;
+
+bool Within(const Figures& f, const Goal& goal) {
+    return f.medianWaitUs <= kMedianGoalUs && f.p99WaitUs <= kP99GoalUs && f.Cpu() < goal.cpuPercent;
+}
+
+void PrintHeading() {
+    std::printf("%-6s %-8s %7s %7s %9s %8s %7s %9s %8s %8s %6s %6s %7s  %s\n", "baud", "replies", "windows", "Acumula",
+                "telegrams", "bytes", "line s", "median us", "p99 us", "added %", "CPU s", "CPU %", "sleeps", "check");
+}
+
+void PrintRow(std::uint32_t baud, const Lateness& late, const std::string& windows, const std::string& acc,
+              const Figures& f, const char* checked) {
+    std::printf("%-6u %-8s %7s %7s %9zu %8llu %7.3f %9.0f %8.0f %8.3f %6.3f %6.2f %7.1f  %s%s\n", baud,
+                late.Name().c_str(), windows.c_str(), acc.c_str(), f.telegrams, static_cast<unsigned long long>(f.bytes),
+                f.lineSeconds, f.medianWaitUs, f.p99WaitUs, f.Added(), f.cpuSeconds, f.Cpu(), f.SleepsPerTelegram(),
+                f.ok ? checked : "FAILED",
+                f.ok ? "" : (": " + f.failure).c_str());
+    std::fflush(stdout);
+}
+
+// One row of the summary: the worse of "Acumula" clear and ticked.
+struct Worst {
+    std::uint32_t baud;
+    Lateness late;
+    std::string windows;
+    Figures bothAcumula[2];
+    double Median() const { return std::max(bothAcumula[0].medianWaitUs, bothAcumula[1].medianWaitUs); }
+    double P99() const { return std::max(bothAcumula[0].p99WaitUs, bothAcumula[1].p99WaitUs); }
+    double Added() const { return std::max(bothAcumula[0].Added(), bothAcumula[1].Added()); }
+    double Cpu() const { return std::max(bothAcumula[0].Cpu(), bothAcumula[1].Cpu()); }
+    double Sleeps() const { return std::max(bothAcumula[0].SleepsPerTelegram(), bothAcumula[1].SleepsPerTelegram()); }
+};
+
+double LoadAverage() {
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 }  // namespace
@@ -288,70 +345,83 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", r.text.c_str());
         return platform::MsgAnswer::Ok;
     });
-    struct Goal {
-        std::uint32_t baud;
-        double addedPercent;
-        double cpuPercent;
-    };
-    const Goal goals[] = {{9600, 1.0, 2.0}, {115200, 5.0, 10.0}};
-    if (argc == 3 && std::string(argv[1]) == "bare") {
-        const Figures f = BareLine(static_cast<std::uint32_t>(std::atoi(argv[2])));
-        std::printf("bare: %zu telegrams, %.3f s, line %.3f s, added %.3f %%, median wait %.0f us: %s\n", f.telegrams,
-                    f.seconds, f.lineSeconds, f.Added(), f.medianWaitUs, f.ok ? "checked" : f.failure.c_str());
+    Lateness late;
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "bare") {
+        if (argc == 4 && !ParseLateness(argv[3], late)) return 2;
+        const auto baud = static_cast<std::uint32_t>(std::atoi(argv[2]));
+        PrintHeading();
+        PrintRow(baud, late, "-", "-", BareLine(baud, late), "bare serial loop");
         return 0;
     }
-    // One run alone, for a profiler: BAUD WINDOWS ACUMULA(0/1).
-    if (argc == 4) {
-        const Figures f = Run(static_cast<std::uint32_t>(std::atoi(argv[1])), std::atoi(argv[2]), std::atoi(argv[3]) != 0);
-        std::printf("%zu telegrams, %.3f s, line %.3f s, use %.2f %%, added %.3f %%, median wait %.0f us, CPU %.3f s "
-                    "(%.2f %% of the line time): %s\n",
-                    f.telegrams, f.seconds, f.lineSeconds, f.Utilisation(), f.Added(), f.medianWaitUs, f.cpuSeconds,
-                    f.Cpu(), f.ok ? "checked" : f.failure.c_str());
+    // One run alone, for a profiler: BAUD WINDOWS ACUMULA(0/1) [DELAY].
+    if (argc == 4 || argc == 5) {
+        if (argc == 5 && !ParseLateness(argv[4], late)) return 2;
+        const auto baud = static_cast<std::uint32_t>(std::atoi(argv[1]));
+        const Figures f = Run(baud, std::atoi(argv[2]), std::atoi(argv[3]) != 0, late);
+        PrintHeading();
+        PrintRow(baud, late, argv[2], std::atoi(argv[3]) != 0 ? "yes" : "no", f, "windows and trace checked");
         return f.ok ? 0 : 1;
     }
-    bool allOk = true, allWithin = true;
-    double worstAdded[2] = {0, 0}, worstCpu[2] = {0, 0};
+    const double loadBefore = LoadAverage();
+    bool allOk = true;
     const double cpuStart = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto wallStart = Clock::now();
-    std::printf("%-6s %7s %7s %9s %8s %8s %8s %7s %9s %8s %9s %13s %7s %7s  %s\n", "baud", "windows", "Acumula",
-                "telegrams", "bytes", "wall s", "line s", "use %", "median us", "added %", "typical %", "workstation %",
-                "CPU s", "CPU %", "check");
-    auto row = [](const char* who, std::uint32_t baud, const char* windows, const char* acc, const Figures& f,
-                  double bareMedianUs) {
-        std::printf("%-6u %7s %7s %9zu %8llu %8.3f %8.3f %7.2f %9.0f %8.3f %9.3f %13.3f %7.3f %7.2f  %s%s\n", baud,
-                    windows, acc, f.telegrams, static_cast<unsigned long long>(f.bytes), f.seconds, f.lineSeconds,
-                    f.Utilisation(), f.medianWaitUs, f.Added(), f.Typical(), f.Own(bareMedianUs), f.cpuSeconds,
-                    f.Cpu(), who, f.ok ? "" : (": " + f.failure).c_str());
-        std::fflush(stdout);
-    };
-    double bareMedianUs[2] = {0, 0};
-    for (std::size_t g = 0; g < std::size(goals); ++g) {
-        const Figures bare = BareLine(goals[g].baud);
-        allOk = allOk && bare.ok;
-        bareMedianUs[g] = bare.medianWaitUs;
-        row("bare serial loop, no workstation", goals[g].baud, "-", "-", bare, bare.medianWaitUs);
+    PrintHeading();
+    std::vector<Worst> summary;
+    std::vector<Figures> bare;
+    for (const Goal& goal : kGoals) {
+        for (const Lateness& l : kLateness) {
+            bare.push_back(BareLine(goal.baud, l));
+            allOk = allOk && bare.back().ok;
+            PrintRow(goal.baud, l, "-", "-", bare.back(), "bare serial loop, no workstation");
+        }
     }
-    for (std::size_t g = 0; g < std::size(goals); ++g) {
-        for (int windows : {1, 5, 20}) {
-            for (bool accumulate : {false, true}) {
-                const Figures f = Run(goals[g].baud, windows, accumulate);
-                row(f.ok ? "windows and trace as the simulator holds" : "FAILED", goals[g].baud,
-                    std::to_string(windows).c_str(), accumulate ? "yes" : "no", f, bareMedianUs[g]);
-                allOk = allOk && f.ok;
-                worstAdded[g] = std::max(worstAdded[g], f.Own(bareMedianUs[g]));
-                worstCpu[g] = std::max(worstCpu[g], f.Cpu());
-                if (f.Own(bareMedianUs[g]) >= goals[g].addedPercent || f.Cpu() >= goals[g].cpuPercent)
-                    allWithin = false;
+    for (const Goal& goal : kGoals) {
+        for (const Lateness& l : kLateness) {
+            for (int windows : {1, 5, 20}) {
+                Worst w {goal.baud, l, std::to_string(windows), {}};
+                for (bool accumulate : {false, true}) {
+                    Figures& f = w.bothAcumula[accumulate ? 1 : 0];
+                    f = Run(goal.baud, windows, accumulate, l);
+                    PrintRow(goal.baud, l, w.windows, accumulate ? "yes" : "no", f, "windows and trace checked");
+                    allOk = allOk && f.ok;
+                }
+                summary.push_back(w);
             }
         }
     }
-    std::printf("\nwall %.1f s, CPU %.1f s for the whole benchmark\n",
+    std::printf("\nwall %.1f s, CPU %.1f s for the whole benchmark; load average %.1f before, %.1f after\n\n",
                 std::chrono::duration<double>(Clock::now() - wallStart).count(),
-                bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
-    std::printf("%s: the workstation adds at most %.3f %% to the line time at 9600 baud (goal < 1 %%) and %.3f %% "
-                "at 115200 baud (goal < 5 %%); its processor time is at most %.2f %% of the line time at 9600 baud "
-                "(goal < 2 %%) and %.2f %% at 115200 baud (goal < 10 %%)%s\n",
-                allOk ? "ALL RUNS CHECKED" : "A RUN FAILED ITS CHECK", worstAdded[0], worstAdded[1], worstCpu[0],
-                worstCpu[1], allWithin ? "; all goals met" : "; A GOAL WAS MISSED");
+                bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart, loadBefore, LoadAverage());
+
+    // The summary, as it goes into the README: per case the worse of
+    // "Acumula" clear and ticked; the bare loop's waits beside them.
+    std::printf("| baud | replies | windows | wait median us | wait p99 us | added %% | CPU %% | sleeps | goals | "
+                "bare loop median / p99 us |\n");
+    std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---|---:|\n");
+    bool allWithin = true;
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        const Worst& w = summary[i];
+        const Goal& goal = w.baud == kGoals[0].baud ? kGoals[0] : kGoals[1];
+        const bool within = Within(w.bothAcumula[0], goal) && Within(w.bothAcumula[1], goal);
+        allWithin = allWithin && within;
+        const Figures& floor = bare[i / 3];  // same speed and lateness, three window counts each
+        std::printf("| %u | %s | %s | %.0f | %.0f | %.2f | %.2f | %.1f | %s | %.0f / %.0f |\n", w.baud,
+                    w.late.Name().c_str(), w.windows.c_str(), w.Median(), w.P99(), w.Added(), w.Cpu(), w.Sleeps(),
+                    within ? "met" : "missed", floor.medianWaitUs, floor.p99WaitUs);
+    }
+    std::printf("\n%s: from a reply's last byte to the next telegram at most %.0f us as a median (goal %.0f) and "
+                "%.0f us at the 99th percentile (goal %.0f); processor time under %.0f %% of the line time at 9600 "
+                "baud and %.0f %% at 115200%s\n",
+                allOk ? "ALL RUNS CHECKED" : "A RUN FAILED ITS CHECK",
+                std::max_element(summary.begin(), summary.end(),
+                                 [](const Worst& x, const Worst& y) { return x.Median() < y.Median(); })
+                    ->Median(),
+                kMedianGoalUs,
+                std::max_element(summary.begin(), summary.end(),
+                                 [](const Worst& x, const Worst& y) { return x.P99() < y.P99(); })
+                    ->P99(),
+                kP99GoalUs, kGoals[0].cpuPercent, kGoals[1].cpuPercent,
+                allWithin ? ": all goals met" : ": A GOAL WAS MISSED");
     return allOk ? 0 : 1;
 }

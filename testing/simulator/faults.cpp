@@ -1,5 +1,7 @@
 #include "testing/simulator/faults.h"
 
+#include <cstdint>
+#include <random>
 #include <string_view>
 
 #include "testing/simulator/telegram_frame.h"
@@ -12,10 +14,19 @@ std::string Reframe(const std::string& reply, int peripheral) {
     return reply.front() == '$' ? FrameDollar(Decimal2(peripheral), inner) : FrameSlash(Decimal2(peripheral), inner);
 }
 
+// Each simulator's thread draws its own delays.
+std::chrono::microseconds DrawDelay(const Faults& faults) {
+    if (faults.delayMax <= faults.delay) return faults.delay;
+    thread_local std::minstd_rand draw {std::random_device {}()};
+    std::uniform_int_distribution<std::int64_t> us(std::chrono::microseconds(faults.delay).count(),
+                                                   std::chrono::microseconds(faults.delayMax).count());
+    return std::chrono::microseconds(us(draw));
+}
+
 }  // namespace
 
 bool Faults::Any() const {
-    return silent || delay.count() > 0 || fragmentSize > 0 || !noise.empty() || badChecksum || errorAnswer ||
+    return silent || delay.count() > 0 || delayMax.count() > 0 || fragmentSize > 0 || !noise.empty() || badChecksum || errorAnswer ||
            otherPeripheral >= 0 || truncateTo >= 0;
 }
 
@@ -32,7 +43,7 @@ Transmission Shape(const std::string& reply, Faults& faults) {
         bytes.resize(static_cast<std::size_t>(faults.truncateTo));
     bytes = faults.noise + bytes;
     t.send = !faults.silent;
-    t.delay = faults.delay;
+    t.delay = DrawDelay(faults);
     t.gap = faults.fragmentGap;
     if (faults.fragmentSize == 0) {
         t.pieces.push_back(bytes);

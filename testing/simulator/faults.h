@@ -11,6 +11,9 @@ namespace tavo::simulator {
 struct Faults {
     bool silent = false;                       // answer nothing
     std::chrono::milliseconds delay {0};       // wait before the reply
+    // Above delay: each reply waits a time of its own, drawn evenly between
+    // the two to the microsecond, as a real controller's turnaround varies.
+    std::chrono::milliseconds delayMax {0};
     std::size_t fragmentSize = 0;              // send the reply in pieces of this size (0: whole)
     std::chrono::milliseconds fragmentGap {0}; // pause between the pieces
     std::string noise;                         // bytes sent before the reply
@@ -26,7 +29,7 @@ struct Faults {
 // A reply as it goes out: after the delay, piece by piece with a gap.
 struct Transmission {
     bool send = true;
-    std::chrono::milliseconds delay {0};
+    std::chrono::microseconds delay {0};
     std::vector<std::string> pieces;
     std::chrono::milliseconds gap {0};
 };

@@ -227,7 +227,7 @@ void Simulator::Run() {
         if (viaModem) {
             Deliver(std::move(out), now);
         } else {
-            pending_.append(bytes);
+            Append(bytes, now);
             Consume(now);
         }
         std::lock_guard<std::mutex> lock(mutex_);
@@ -239,8 +239,13 @@ void Simulator::Deliver(Modem::Output out, std::chrono::steady_clock::time_point
     for (const std::string& command : out.commands) AddLog(command, "modem");
     if (!out.toLine.empty()) WriteAll(out.toLine);
     if (out.toBus.empty()) return;
-    pending_ += out.toBus;
+    Append(out.toBus, firstByte);
     Consume(firstByte);
+}
+
+void Simulator::Append(std::string_view bytes, std::chrono::steady_clock::time_point readAt) {
+    if (pending_.empty()) pendingSince_ = readAt;
+    pending_.append(bytes);
 }
 
 // Cuts whole telegrams out of the received bytes: "/" up to ";", "$" up to a
@@ -279,6 +284,7 @@ void Simulator::Consume(std::chrono::steady_clock::time_point firstByte) {
         pending_.erase(0, stop + 1);
         if (telegram[0] == 'S') HandleRecord(telegram, firstByte);
         else Handle(telegram, firstByte);
+        pendingSince_ = firstByte;  // what is left came with the last read
     }
 }
 
@@ -401,7 +407,7 @@ LogEntry Simulator::Record(const std::string& telegram, const std::string& verdi
     // A long run (a benchmark, a day on the bench) keeps only the recent part.
     if (log_.size() >= kMaxLogEntries) log_.erase(log_.begin(), log_.begin() + kMaxLogEntries / 2);
     log_.push_back({std::chrono::system_clock::now(), std::chrono::steady_clock::now(), telegram, verdict, bytesIn_,
-                    bytesOut_, replyEnd_});
+                    bytesOut_, replyEnd_, pendingSince_});
     ++logged_;
     return log_.back();
 }

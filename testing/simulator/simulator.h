@@ -33,8 +33,10 @@ struct LogEntry {
     std::uint64_t bytesIn = 0;
     std::uint64_t bytesOut = 0;
     // When the last byte of the latest reply before this telegram went out:
-    // from there to `at` the line waited for the other side.
+    // from there to `firstByte` the line waited for the other side.
     std::chrono::steady_clock::time_point replyEndBefore;
+    // When the simulator read the telegram's first byte.
+    std::chrono::steady_clock::time_point firstByte;
 };
 
 class Simulator {
@@ -92,6 +94,7 @@ private:
     // Sends what the modem answered and passes its data on to the bus.
     void Deliver(Modem::Output out, std::chrono::steady_clock::time_point firstByte);
     int MsUntilModemDeadline() const;
+    void Append(std::string_view bytes, std::chrono::steady_clock::time_point readAt);
     void Consume(std::chrono::steady_clock::time_point firstByte);
     void Handle(const std::string& telegram, std::chrono::steady_clock::time_point firstByte);
     void HandleRecord(const std::string& line, std::chrono::steady_clock::time_point firstByte);
@@ -123,6 +126,7 @@ private:
     int wake_ = -1;
     std::string slavePath_;
     std::string pending_;  // bytes received and not yet a whole telegram
+    std::chrono::steady_clock::time_point pendingSince_;  // when its first byte was read
     std::uint64_t bytesIn_ = 0;   // both counted by the simulator's thread alone
     std::uint64_t bytesOut_ = 0;
     std::chrono::steady_clock::time_point replyEnd_;

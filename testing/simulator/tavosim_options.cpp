@@ -48,7 +48,7 @@ bool ParseController(const std::string& arg, ControllerConfig& c, std::string& e
     return true;
 }
 
-// "PP:KIND[=VALUE]" with KIND silent, delay=MS, fragments=SIZE[/GAPMS],
+// "PP:KIND[=VALUE]" with KIND silent, delay=MS or MIN-MAX, fragments=SIZE[/GAPMS],
 // noise=TEXT, bad-checksum, error, other=PP, truncate=N, replies=N.
 bool ParseFault(const std::string& arg, std::map<int, Faults>& faults, std::string& error) {
     const std::size_t colon = arg.find(':');
@@ -67,7 +67,17 @@ bool ParseFault(const std::string& arg, std::map<int, Faults>& faults, std::stri
     else if (kind == "bad-checksum") f.badChecksum = true;
     else if (kind == "error") f.errorAnswer = true;
     else if (kind == "noise" && !value.empty()) f.noise = value;
-    else if (kind == "delay" && ToInt(value, n)) f.delay = std::chrono::milliseconds(n);
+    else if (kind == "delay") {
+        // "MS", or "MIN-MAX" for a delay drawn anew for each reply.
+        const std::vector<std::string> p = Split(value, '-');
+        int most = 0;
+        if (p.size() > 2 || !ToInt(p[0], n) || n < 0 || (p.size() == 2 && (!ToInt(p[1], most) || most < n))) {
+            error = "delay wants MS or MIN-MAX, got " + value;
+            return false;
+        }
+        f.delay = std::chrono::milliseconds(n);
+        f.delayMax = std::chrono::milliseconds(p.size() == 2 ? most : n);
+    }
     else if (kind == "other" && ToInt(value, n) && n >= 0 && n <= 99) f.otherPeripheral = n;
     else if (kind == "truncate" && ToInt(value, n) && n >= 0) f.truncateTo = n;
     else if (kind == "replies" && ToInt(value, n) && n > 0) f.replies = n;
@@ -163,8 +173,9 @@ const char* SimUsage() {
            "        digits long that the controller gives the loader (\"VER\", \"10\") and names its\n"
            "        setup files by (default the model code, the type TSEND's shipped table knows it by).\n"
            "        An empty field keeps its default: 1:36::::99 sets the loader type alone\n"
-           "  --fault PP:KIND[=VALUE]   silent, delay=MS, fragments=SIZE[/GAPMS], noise=TEXT,\n"
-           "        bad-checksum, error, other=PP, truncate=N, replies=N (only the next N replies)\n"
+           "  --fault PP:KIND[=VALUE]   silent, delay=MS, delay=MIN-MAX (a random delay for each\n"
+           "        reply), fragments=SIZE[/GAPMS], noise=TEXT, bad-checksum, error, other=PP,\n"
+           "        truncate=N, replies=N (only the next N replies)\n"
            "  --modem                   a Hayes/GSM modem in front of the controllers; a line \"drop\"\n"
            "        on standard input drops a connected call (NO CARRIER)\n"
            "  --modem-pin PIN[:PUK]     the SIM asks for this PIN (default PUK 12345678)\n"

@@ -1,6 +1,7 @@
 #include "workstation/core/serial_control.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -76,10 +77,7 @@ bool ParseSerialSettings(const std::string& text, int handshaking, platform::Ser
 }
 
 SerialControl::SerialControl(QObject* parent) : QObject(parent) {
-    connect(&hold_, &PreciseTimer::Timeout, this, [this] {
-        EndHold();
-        OnReadable(true);
-    });
+    connect(&hold_, &PreciseTimer::Timeout, this, [this] { OnHoldTimer(); });
 }
 
 SerialControl::~SerialControl() {
@@ -99,9 +97,9 @@ Result SerialControl::Reconfigure(const std::string& settings, int handshaking) 
     if (!ParseSerialSettings(settings, handshaking, parsed))
         return ControlError(kErrInvalidSettings, "LblParametrosNoValidos", settings);
     if (port_.IsOpen()) {
+        DropHold();  // its character time is the old speed's
         if (Result r = port_.Configure(parsed); !r)
             return ControlError(kErrInvalidSettings, "LblPuertoParametros", port_.DevicePath());
-        lateness_.Forget();
     }
     return Result::Ok();
 }
@@ -148,10 +146,9 @@ Result SerialControl::SetPortOpen(bool open) {
     }
     received_.clear();
     lostDevice_.clear();
-    lateness_.Forget();  // maybe another line, another controller
     lineErrors_ = port_.LineErrors();
     notifier_ = std::make_unique<QSocketNotifier>(port_.Fd(), QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnNotified(); });
     return Result::Ok();
 }
 
@@ -189,7 +186,7 @@ Result SerialControl::Output(const std::string& bytes) {
 }
 
 std::string SerialControl::Input() {
-    if (port_.IsOpen() && !justRead_) {
+    if (port_.IsOpen() && !inReceiveEvent_) {
         // Without receive events (RThreshold 0) the bytes are still in the port.
         if (Result r = port_.Read(received_, 1 << 16, 0); !r) OnDeviceError(r);
     }
@@ -203,47 +200,85 @@ std::string SerialControl::Input() {
     return out;
 }
 
-// The control listens again this much before the reply should be whole:
-// room for a wake-up that comes a little late. A shorter hold is not worth
-// its timer.
-constexpr double kHoldMarginUs = 100;
-constexpr double kShortestHoldUs = 250;
+namespace {
+
+std::chrono::microseconds Us(double us) { return std::chrono::microseconds(std::llround(us)); }
+
+}  // namespace
 
 void SerialControl::HoldReceive(std::size_t sent, std::size_t reply) {
-    held_.awaited = false;
+    DropHold();
     const platform::SerialSettings& line = port_.Settings();
     if (!notifier_ || line.baud == 0 || reply == 0) return;
     const int bitsPerChar = 1 + line.dataBits + (line.parity == 'N' ? 0 : 1) + line.stopBits;
-    const double charUs = bitsPerChar * 1e6 / line.baud;
-    const double lineUs = static_cast<double>(sent + reply) * charUs;
-    const double us = lineUs + lateness_.Us() - kHoldMarginUs;
-    if (us < kShortestHoldUs) return;
-    if (!hold_.Start(std::chrono::microseconds(std::llround(us)))) return;
-    notifier_->setEnabled(false);
-    held_ = {true, std::chrono::steady_clock::now(), lineUs, charUs, reply, 0};
+    held_ = ReplyHold(bitsPerChar * 1e6 / line.baud, reply);
+    Follow(held_.First(sent));
 }
 
-void SerialControl::NoteHeldBytes(std::size_t bytes, bool atHoldEnd) {
-    if (!held_.awaited || bytes == 0) return;
-    held_.got += bytes;
-    if (held_.got < held_.expected) return;
-    held_.awaited = false;
-    if (atHoldEnd) {
-        lateness_.WholeAtHoldEnd();
+void SerialControl::Follow(const HoldStep& step) {
+    const bool sleep = step.kind == HoldStep::Sleep;
+    if ((!sleep && !port_.SetReadMinimum(step.count)) || !hold_.Start(Us(step.us))) {
+        DropHold();
         return;
     }
-    const double tookUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - held_.from).count();
-    lateness_.CameAfterHold(tookUs - held_.lineUs, held_.charUs);
+    holdPhase_ = sleep ? HoldPhase::Sleeping : HoldPhase::Awaiting;
+    awaited_ = step;
+    notifier_->setEnabled(!sleep);
+}
+
+void SerialControl::OnHoldTimer() {
+    if (holdPhase_ == HoldPhase::Sleeping) Follow(held_.Next(port_.InQueue(), false));
+    else if (holdPhase_ == HoldPhase::Awaiting) OnReadable(ReadFrom::Overdue);
+}
+
+void SerialControl::OnNotified() {
+    if (holdPhase_ == HoldPhase::Awaiting && awaited_.kind == HoldStep::AwaitNext) {
+        // Told how far the reply is, without reading a piece of it. A port
+        // that woke the control with fewer bytes has hung up: the read says so.
+        const std::size_t waiting = port_.InQueue();
+        if (waiting >= awaited_.count) {
+            Follow(held_.Next(waiting, true));
+            return;
+        }
+    }
+    OnReadable(ReadFrom::Notifier);
+}
+
+void SerialControl::NoteHeldBytes(std::size_t bytes, ReadFrom from) {
+    if (holdPhase_ == HoldPhase::None) return;
+    if (held_.Took(bytes)) {
+        EndHold();
+    } else if (bytes > 0) {
+        // A piece: more than a terminal counts at once, what an overdue
+        // reply sent so far, or the first bytes after a pause. The port was
+        // emptied just now.
+        Follow(held_.Next(0, from == ReadFrom::Notifier));
+    } else if (from == ReadFrom::Overdue) {
+        // Nothing has come for a while: the next byte wakes the control.
+        hold_.Stop();
+        holdPhase_ = HoldPhase::Listening;
+        SettleReadMinimum();
+    }
 }
 
 void SerialControl::EndHold() {
+    if (holdPhase_ == HoldPhase::None) return;
+    holdPhase_ = HoldPhase::None;
     hold_.Stop();
     if (notifier_) notifier_->setEnabled(true);
 }
 
 void SerialControl::DropHold() {
     EndHold();
-    held_.awaited = false;  // what comes now tells nothing of the line's lateness
+    if (!inReceiveEvent_) SettleReadMinimum();
+}
+
+// Changing the count is no free call: some USB adapters' drivers pass every
+// change of the settings on to the device. It changes only when the port is
+// watched again for a count other than the last.
+void SerialControl::SettleReadMinimum() {
+    if (!port_.IsOpen() || holdPhase_ == HoldPhase::Sleeping || holdPhase_ == HoldPhase::Awaiting) return;
+    if (!port_.SetReadMinimum(0)) EndHold();  // a device gone: the next read says so
 }
 
 void SerialControl::Raise(int event) {
@@ -251,7 +286,7 @@ void SerialControl::Raise(int event) {
     emit OnComm();
 }
 
-void SerialControl::OnReadable(bool atHoldEnd) {
+void SerialControl::OnReadable(ReadFrom from) {
     if (!port_.IsOpen()) return;
     const std::size_t before = received_.size();
     Result r = port_.Read(received_, 1 << 16, 0);
@@ -261,12 +296,13 @@ void SerialControl::OnReadable(bool atHoldEnd) {
         return;
     }
     // Before the event: its handler may send the next telegram and hold again.
-    NoteHeldBytes(received_.size() - before, atHoldEnd);
+    NoteHeldBytes(received_.size() - before, from);
     if (received_.size() > before && rThreshold_ > 0 && received_.size() >= static_cast<std::size_t>(rThreshold_)) {
-        justRead_ = true;
+        inReceiveEvent_ = true;
         Raise(comEvReceive);
-        justRead_ = false;
+        inReceiveEvent_ = false;
     }
+    SettleReadMinimum();
 }
 
 void SerialControl::ReportLineErrors() {

@@ -11,7 +11,6 @@
 // windows that show them word them in the user's language (FailureText).
 #include <QObject>
 #include <QSocketNotifier>
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,7 +18,7 @@
 #include "platform/result.h"
 #include "platform/serial_port.h"
 #include "workstation/core/precise_timer.h"
-#include "workstation/core/reply_lateness.h"
+#include "workstation/core/reply_hold.h"
 
 namespace tavo::core {
 
@@ -71,12 +70,13 @@ public:
     // Returns and removes the waiting bytes (at most InputLen when it is not 0).
     std::string Input();
     // Nothing can come of the telegram just sent (`sent` bytes) and the
-    // reply it is known to get (`reply` bytes) before both have crossed the
-    // line: the control sleeps through their line time, and as much longer
-    // as replies have lately come late, instead of waking for every byte.
-    // What came meanwhile is read when the wait ends, and it listens again
-    // for the rest. Bytes that come sooner wait at most until then. Emptying
-    // the receive buffer, closing the port or another hold ends it.
+    // reply it is known to get (`reply` bytes) faster than the line carries
+    // them: the control sleeps while they cross, and near the end lets the
+    // terminal wake it once, when the reply is whole, instead of for every
+    // byte (ReplyHold). A reply that stops short (a refusal, a broken reply)
+    // is read once it is overdue; one that comes late or in pieces is read
+    // whole all the same. Emptying the receive buffer, closing the port or
+    // another hold ends it.
     void HoldReceive(std::size_t sent, std::size_t reply);
 
     int CommEvent() const { return commEvent_; }
@@ -92,31 +92,39 @@ signals:
 
 private:
     // (implementation detail)
-    void OnReadable(bool atHoldEnd = false);
-    void NoteHeldBytes(std::size_t bytes, bool atHoldEnd);
+    enum class ReadFrom { Notifier, Overdue };
+    void OnNotified();
+    void OnReadable(ReadFrom from = ReadFrom::Notifier);
+    void OnHoldTimer();
+    void Follow(const HoldStep& step);
+    void NoteHeldBytes(std::size_t bytes, ReadFrom from);
     void OnDeviceError(const platform::Result& failure);
     void ReportLineErrors();
     void Raise(int event);
-    void EndHold();   // listens again; the reply is still awaited
-    void DropHold();  // the reply is no longer awaited either
+    void EndHold();   // the reply is whole or no longer awaited
+    void DropHold();  // ended, and every byte wakes the control again
+    void SettleReadMinimum();
     platform::Result Reconfigure(const std::string& settings, int handshaking);
 
     platform::SerialPort port_;
     std::unique_ptr<QSocketNotifier> notifier_;
     PreciseTimer hold_;
-    // The reply the current hold waits for, until it is whole.
-    struct HeldReply {
-        bool awaited = false;
-        std::chrono::steady_clock::time_point from;
-        double lineUs = 0;  // line time of the telegram and the reply
-        double charUs = 0;
-        std::size_t expected = 0, got = 0;
+    // The reply a hold awaits, until it is whole.
+    enum class HoldPhase {
+        None,
+        Sleeping,   // the port is not watched until the timer
+        Awaiting,   // the terminal wakes the control (`awaited_`); overdue at the timer
+        Listening,  // overdue with nothing new: every byte wakes the control
     };
-    HeldReply held_;
-    ReplyLateness lateness_;
+    HoldPhase holdPhase_ = HoldPhase::None;
+    HoldStep awaited_;
+    ReplyHold held_;
     // Set while the receive event runs for bytes just read: the port was
-    // emptied a moment ago, Input() need not ask it again.
-    bool justRead_ = false;
+    // emptied a moment ago, Input() need not ask it again; and the
+    // terminal's count is settled when the event is over, so that a reply
+    // read whole and the next telegram held for one of the same length
+    // leave it as it is.
+    bool inReceiveEvent_ = false;
     std::string received_;
     short commPort_ = 1;
     std::string settings_ = "9600,n,7,1";

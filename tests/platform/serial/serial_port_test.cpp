@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "testing/simulator/reply_reader.h"
@@ -79,6 +80,46 @@ TEST_F(SerialPortTest, InterCharacterTimeOutDecidesHowMuchOfAFragmentedReplyIsRe
     std::string rest;
     ASSERT_TRUE(port_.Read(rest, 100, 2000, 1000));
     EXPECT_EQ(first + rest, "/0590361200DD;");
+}
+
+// With a minimum count the terminal lets a waiting reader sleep through the
+// pieces until that many bytes are there; taking what is there still takes
+// fewer; new settings and a minimum of 0 wake on any byte again.
+TEST_F(SerialPortTest, ReadMinimumWakesAWaitingReadOnlyWhenThatManyBytesAreThere) {
+    simulator::Faults pieces;
+    pieces.fragmentSize = 4;
+    pieces.fragmentGap = 100ms;
+    const std::string reply = "/0590361200DD;";
+    struct Case {
+        const char* what;
+        std::function<Result()> set;
+        std::string firstRead;
+    };
+    const Case cases[] = {
+        {"the reply's length", [&] { return port_.SetReadMinimum(reply.size()); }, reply},
+        {"back to any byte", [&] { return port_.SetReadMinimum(0); }, "/059"},
+        {"new settings", [&] {
+             if (Result r = port_.SetReadMinimum(reply.size()); !r) return r;
+             return port_.Configure({});
+         }, "/059"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.set()) << c.what;
+        Fault(pieces);
+        ASSERT_TRUE(port_.Write("/051015;"));
+        std::string got;
+        ASSERT_TRUE(port_.Read(got, 100, 5000, 0)) << c.what;
+        EXPECT_EQ(got, c.firstRead) << c.what;
+        ASSERT_TRUE(port_.Read(got, 100, 5000, 1000)) << c.what;
+        EXPECT_EQ(got, reply) << c.what;
+    }
+    ASSERT_TRUE(port_.SetReadMinimum(reply.size()));
+    ASSERT_TRUE(port_.Write("/051015;"));
+    for (int i = 0; i < 200 && port_.InQueue() < 4; ++i) std::this_thread::sleep_for(1ms);
+    std::string some;
+    ASSERT_TRUE(port_.Read(some, 100, 0));
+    EXPECT_FALSE(some.empty());
+    EXPECT_LT(some.size(), reply.size());
 }
 
 TEST_F(SerialPortTest, WithoutInterCharacterLimitPausesDoNotEndTheRead) {

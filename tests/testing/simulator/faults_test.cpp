@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tavo::simulator {
 namespace {
 
@@ -57,6 +59,26 @@ TEST(FaultsTest, CountedFaultsClearAfterTheirReplies) {
     EXPECT_EQ(Shape(kReply, f).pieces.front(), "/05FF04;");
     EXPECT_EQ(Shape(kReply, f).pieces.front(), kReply);
     EXPECT_FALSE(f.Any());
+}
+
+// A controller late by varying amounts: every reply within the bounds, and
+// not all of them alike.
+TEST(FaultsTest, VaryingDelayIsDrawnForEachReplyWithinItsBounds) {
+    Faults f;
+    f.delay = std::chrono::milliseconds(1);
+    f.delayMax = std::chrono::milliseconds(3);
+    std::set<long long> seen;
+    for (int i = 0; i < 200; ++i) {
+        const Transmission t = Shape(kReply, f);
+        EXPECT_GE(t.delay, std::chrono::milliseconds(1));
+        EXPECT_LE(t.delay, std::chrono::milliseconds(3));
+        EXPECT_EQ(t.pieces, std::vector<std::string> {kReply});
+        seen.insert(t.delay.count());
+    }
+    EXPECT_GT(seen.size(), 100u);
+    Faults fixed;
+    fixed.delay = std::chrono::milliseconds(2);
+    EXPECT_EQ(Shape(kReply, fixed).delay, std::chrono::milliseconds(2));
 }
 
 TEST(FaultsTest, DollarReplyFromAnotherPeripheralGetsItsOwnChecksum) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/serial_port.h"
+#include "testing/simulator/line_recorder.h"
 #include "testing/simulator/reply_reader.h"
 #include "testing/simulator/simulator.h"
 
@@ -98,6 +99,32 @@ TEST_F(SimulatorBusTest, TheLogCountsTheBytesThatCrossedTheLine) {
     // The reply to the first request ended between the two requests.
     EXPECT_GT(log[2].replyEndBefore, log[1].at);
     EXPECT_LE(log[2].replyEndBefore, log[2].at);
+}
+
+// A benchmark's view of the line: what the other side waited after each
+// reply, and the bytes that crossed, only while it records.
+TEST_F(SimulatorBusTest, TheRecorderTakesEachReplyEndToTheNextTelegram) {
+    LineRecorder recorder(sim_);
+    Ask("/051015;");  // not recorded
+    recorder.SetRecording(true);
+    for (int i = 0; i < 3; ++i) {
+        Ask("/051015;");  // 8 bytes out, 14 back
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(sim_.WaitForLog(4, 1s));
+    recorder.SetRecording(false);
+    Ask("/051015;");
+    const std::vector<LineExchange> got = recorder.Exchanges();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].bytes, 8u + 14u + 8u);
+    EXPECT_EQ(got[1].bytes, got[0].bytes + 14u + 8u);
+    EXPECT_EQ(got[2].bytes, got[1].bytes + 14u + 8u);
+    const std::vector<double> waits = ReplyToRequestWaits(got);
+    ASSERT_EQ(waits.size(), 2u);
+    for (double w : waits) EXPECT_GE(w, 0.020);  // the pause after each reply, at least
+    // Telegrams without a reply between them wait for nothing.
+    EXPECT_TRUE(ReplyToRequestWaits({got[0]}).empty());
+    EXPECT_TRUE(ReplyToRequestWaits({got[1], {got[1].firstByte + 1ms, got[1].bytes + 8, got[1].replyEndBefore}}).empty());
 }
 
 TEST_F(SimulatorBusTest, FaultsApplyToTheirControllerOnly) {

@@ -9,8 +9,8 @@ TEST(TavosimOptionsTest, ControllersFaultsAndPacingAreRead) {
     SimOptions o;
     std::string error;
     ASSERT_TRUE(ParseSimOptions({"--controller", "7:TAVO72:23:PLANTA:3/0/5", "--controller", "5:36", "--fault",
-                                 "7:fragments=4/20", "--fault", "7:replies=3", "--fault", "5:other=9", "--pace",
-                                 "9600:11", "--ignore-stdin"},
+                                 "7:fragments=4/20", "--fault", "7:replies=3", "--fault", "5:other=9", "--fault",
+                                 "5:delay=0-3", "--fault", "7:delay=2", "--pace", "9600:11", "--ignore-stdin"},
                                 o, error))
         << error;
     ASSERT_EQ(o.controllers.size(), 2u);
@@ -24,6 +24,10 @@ TEST(TavosimOptionsTest, ControllersFaultsAndPacingAreRead) {
     EXPECT_EQ(o.faults[7].fragmentGap.count(), 20);
     EXPECT_EQ(o.faults[7].replies, 3);
     EXPECT_EQ(o.faults[5].otherPeripheral, 9);
+    EXPECT_EQ(o.faults[5].delay.count(), 0);
+    EXPECT_EQ(o.faults[5].delayMax.count(), 3);
+    EXPECT_EQ(o.faults[7].delay.count(), 2);
+    EXPECT_EQ(o.faults[7].delayMax.count(), 2);
     EXPECT_EQ(o.paceBaud, 9600u);
     EXPECT_EQ(o.paceBits, 11);
     EXPECT_FALSE(o.watchStdin);
@@ -73,6 +77,8 @@ TEST(TavosimOptionsTest, WrongOptionsAreRefusedWithAMessage) {
         {"--fault", "5"},             {"--fault", "5:delay=soon"},    {"--fault", "5:fragments=0"},
         {"--fault", "5:other=100"},   {"--fault", "5:explode"},       {"--pace", "fast"},
         {"--pace"},                   {"--verbose"},                  {"--controller", "5:36:12:P:3:01:x"},
+        {"--fault", "5:delay=3-1"},   {"--fault", "5:delay=1-2-3"},   {"--fault", "5:delay=-2"},
+        {"--fault", "5:delay=1-"},
     };
     for (const auto& args : bad) {
         SimOptions o;

@@ -217,6 +217,42 @@ TEST_F(LinkTest, AReplyInPiecesAfterNoiseIsTakenOnce) {
     EXPECT_TRUE(engine->EventLog().Text().empty()) << engine->EventLog().Text();
 }
 
+// Once a window's read has been answered, the control holds each of its
+// replies by the length it had: a reply that comes late, in pieces or short
+// is still taken as it comes, never waited out to the time-out.
+TEST_F(LinkTest, AHeldReplyThatComesLateInPiecesOrShortIsTakenWithoutATimeOut) {
+    struct Case {
+        const char* what;
+        simulator::Faults faults;
+        bool good;
+    };
+    simulator::Faults late, pieces, refusal;
+    late.delay = std::chrono::milliseconds(40);
+    pieces.fragmentSize = 3;
+    pieces.fragmentGap = std::chrono::milliseconds(20);
+    refusal.errorAnswer = true;
+    const Case cases[] = {
+        {"later than the hold", late, true}, {"in pieces", pieces, true}, {"a short refusal", refusal, false}};
+    sim.SetPacing(9600);
+    engine->SetReplyTimeoutMs(1000);
+    engine->Lists().AppendCyclic(Entry(kA, "W1"));
+    engine->Load(nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return dispatcher.calls.size() >= 2; }));  // its length is known
+    for (const Case& c : cases) {
+        simulator::Faults once = c.faults;
+        once.replies = 1;
+        sim.SetFaults(5, once);
+        const std::size_t answered = dispatcher.calls.size();
+        if (c.good) {
+            // The faulty reply and the next two, taken in turn.
+            ASSERT_TRUE(WaitUntil([&] { return dispatcher.calls.size() >= answered + 3; })) << c.what;
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return EventLogHas(Label("LblErrProtoTAVO")); })) << c.what;
+        }
+        EXPECT_FALSE(EventLogHas(Label("LblAgotoTiempo"))) << c.what << engine->EventLog().Text();
+    }
+}
+
 TEST_F(LinkTest, AStaleFragmentNeverSpoilsTheReplyToTheResend) {
     simulator::Faults faults;
     faults.truncateTo = 7;

@@ -115,36 +115,114 @@ TEST_F(SerialControlTest, PortClosedFromTheReceiveEventCanBeOpenedAgain) {
     EXPECT_EQ(received_, "/0590361200DD;");
 }
 
-// A hold sleeps through a reply's line time: the reply still comes whole,
-// also when it is shorter than the hold said or the buffer is emptied while
-// it runs. How few receive events it saves depends on how promptly the
-// simulator keeps its pace, so that is shown by workstation_line_benchmark,
-// not counted here.
-TEST_F(SerialControlTest, HeldReplyComesWhole) {
+// A hold sleeps through a reply's line time and then lets the terminal wake
+// the control when the rest is there. Whatever the reply does, it is read
+// whole, and nothing that came is left waiting in the port: a reply time-out
+// would otherwise take it for silence. How few wake-ups a hold costs and how
+// soon after its last byte the reply is read depend on the machine's load,
+// so workstation_line_benchmark shows them, not this test.
+TEST_F(SerialControlTest, HeldReplyIsReadWholeWhateverItDoes) {
     const std::string request = "/051015;", reply = "/0590361200DD;";
     struct Case {
         const char* what;
         std::size_t heldReply;
-        bool emptied;
+        simulator::Faults faults;
+        std::string expected;
+        bool emptied = false;
     };
+    const simulator::Faults none;
+    simulator::Faults late, varying, pieces, refusal, broken;
+    late.delay = std::chrono::milliseconds(40);
+    varying.delay = std::chrono::milliseconds(0);
+    varying.delayMax = std::chrono::milliseconds(3);
+    pieces.fragmentSize = 3;
+    pieces.fragmentGap = std::chrono::milliseconds(20);
+    refusal.errorAnswer = true;
+    broken.truncateTo = 6;
     const Case cases[] = {
-        {"the reply's own length", reply.size(), false},
-        {"longer than the reply", reply.size() + 40, false},
+        {"the reply's own length", reply.size(), none, reply},
+        {"longer than the reply", reply.size() + 40, none, reply},
+        {"shorter than the reply", 5, none, reply},
         // A hold of many seconds: only its end on emptying lets the reply in.
-        {"emptied during the hold", 100000, true},
+        {"emptied during the hold", 100000, none, reply, true},
+        {"a reply later than the hold", reply.size(), late, reply},
+        {"a reply late by a varying delay", reply.size(), varying, reply},
+        {"a reply in pieces", reply.size(), pieces, reply},
+        {"a short refusal", reply.size(), refusal, "/05FF04;"},
+        {"a broken reply", reply.size(), broken, "/05903"},
     };
     sim_.SetPacing(9600);
     ASSERT_TRUE(control_.SetSettings("9600,n,8,1"));
     ASSERT_TRUE(control_.SetPortOpen(true));
     for (const Case& c : cases) {
+        ASSERT_TRUE(sim_.SetFaults(5, c.faults));
         events_.clear();
         received_.clear();
         ASSERT_TRUE(control_.Output(request));
         control_.HoldReceive(request.size(), c.heldReply);
         if (c.emptied) control_.SetInBufferCount(0);
-        ASSERT_TRUE(WaitUntil([&] { return received_.find(';') != std::string::npos; })) << c.what;
-        EXPECT_EQ(received_, reply) << c.what;
+        EXPECT_TRUE(WaitUntil([&] { return received_.size() >= c.expected.size(); }, 3000)) << c.what;
+        EXPECT_EQ(received_, c.expected) << c.what;
+        EXPECT_EQ(control_.InBufferCount(), 0) << c.what;
         for (int e : events_) EXPECT_EQ(e, comEvReceive) << c.what;
+    }
+}
+
+// The receive event of a held reply sends the next telegram, held or not:
+// one not held is heard byte by byte again, however short its reply.
+TEST_F(SerialControlTest, ATelegramSentWithoutAHoldFromTheReceiveEventIsHeardAsBefore) {
+    const std::string request = "/051015;", reply = "/0590361200DD;", refusal = "/05FF04;";
+    sim_.SetPacing(9600);
+    ASSERT_TRUE(control_.SetSettings("9600,n,8,1"));
+    ASSERT_TRUE(control_.SetPortOpen(true));
+    bool sentAgain = false;
+    QObject::connect(&control_, &SerialControl::OnComm, [&] {
+        if (sentAgain || received_ != reply) return;
+        sentAgain = true;
+        simulator::Faults once;
+        once.errorAnswer = true;
+        once.replies = 1;
+        ASSERT_TRUE(sim_.SetFaults(5, once));
+        control_.SetInBufferCount(0);
+        ASSERT_TRUE(control_.Output(request));
+    });
+    ASSERT_TRUE(control_.Output(request));
+    control_.HoldReceive(request.size(), reply.size());
+    EXPECT_TRUE(WaitUntil([&] { return received_.size() >= reply.size() + refusal.size(); }, 3000));
+    EXPECT_EQ(received_, reply + refusal);
+}
+
+// The device may go while the control sleeps through a hold, while the
+// terminal holds the wake-up for the rest, or after the reply was overdue:
+// each time the port closes and writes say why.
+TEST(SerialControlVanishTest, DeviceThatGoesDuringAHoldClosesThePort) {
+    struct Case {
+        const char* what;
+        int goesAfterMs;
+    };
+    // At 9600 baud a hold for 8 + 14 characters sleeps about 22 ms and
+    // awaits the rest until about 30 ms.
+    const Case cases[] = {{"sleeping", 5}, {"awaiting the rest", 25}, {"overdue", 80}};
+    for (const Case& c : cases) {
+        simulator::Simulator sim;
+        ASSERT_TRUE(sim.AddController({5, "36", "12", "0103", "DEMO", {}}));
+        simulator::Faults silent;
+        silent.silent = true;
+        ASSERT_TRUE(sim.SetFaults(5, silent));
+        ASSERT_TRUE(sim.Start());
+        setenv("TAVO_COM7", sim.SlavePath().c_str(), 1);
+        SerialControl control;
+        control.SetRThreshold(1);
+        ASSERT_TRUE(control.SetCommPort(kCom));
+        ASSERT_TRUE(control.SetSettings("9600,n,8,1"));
+        ASSERT_TRUE(control.SetPortOpen(true));
+        ASSERT_TRUE(control.Output("/051015;"));
+        control.HoldReceive(8, 14);
+        RunEventsFor(c.goesAfterMs);
+        sim.Stop();
+        EXPECT_TRUE(WaitUntil([&] { return !control.PortOpen(); }, 3000)) << c.what;
+        EXPECT_EQ(control.Output("/051015;").errorNumber, kErrPortNotOpen) << c.what;
+        unsetenv("TAVO_COM7");
     }
 }
 
