@@ -9,18 +9,23 @@
 // simulator counts every byte that crosses the line in both directions and
 // notes when each reply's last byte went out and when the next telegram's
 // first byte came in: in between the line waits for the workstation
-// (receive event, reply check, window and trace, next telegram).
+// (receive event, reply check, window and trace, next telegram) and for the
+// simulator's own wake-up.
 //
-// For each case: the median and 99th percentile of those waits, their sum
-// against the line time of the counted bytes (10 bits each) as "added %",
-// and the processor time the workstation used while it polled (the
-// process's, less the simulator's thread) against the line time of the same
-// stretch as "CPU %", and how often the workstation's thread went to sleep
-// for each telegram ("sleeps": every wake-up ends in one, also those the
-// kernel takes alone for a byte that does not yet make the port readable).
-// A bare loop through the serial port (first rows) shows what the
-// pseudo-terminal's and the simulator's own wake-ups add, which no client
-// avoids.
+// For each case: the median and 99th percentile of the waits from a reply's
+// last byte handed to the port to the workstation's write of the next
+// telegram (taken when its link engine traces the telegram written, a few
+// microseconds after the write: the simulator's wake-up is not in them),
+// the line's idle time after replies against the line time of the counted
+// bytes (10 bits each) as "added %", the processor time the workstation
+// used while it polled (the process's, less the simulator's thread) against
+// the line time of the same stretch as "CPU %", and how often the
+// workstation's thread went to sleep for each telegram ("sleeps": every
+// wake-up ends in one, also those the kernel takes alone for a byte that
+// does not yet make the port readable). The per-case rows show the waits up
+// to the simulator's read of the telegram as well. A bare loop through the
+// serial port (first rows), timed to its own writes, shows what the
+// pseudo-terminal's wake-ups add, which no client avoids.
 //
 // Each run checks what it timed: every window shows the registers the
 // simulator holds, and the link window's trace shows the dialogue.
@@ -38,8 +43,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +59,7 @@
 #include "testing/simulator/reply_reader.h"
 #include "tests/support/event_loop_wait.h"
 #include "tests/workstation/workstation_environment.h"
+#include "workstation/core/link_engine.h"
 #include "workstation/core/link_settings.h"
 #include "workstation/core/screen_refresh.h"
 #include "workstation/core/widgets/frm_comm.h"
@@ -103,9 +111,11 @@ struct Figures {
     double lineSeconds = 0;     // what those bytes need on the line
     double cpuSeconds = 0;      // the workstation's, over the polling stretch
     double cpuWallSeconds = 0;  // that stretch's wall time
-    double waitSeconds = 0;     // from each reply's end to the next telegram
-    double medianWaitUs = 0;
+    double waitSeconds = 0;     // the line's: from each reply's end to the next telegram read
+    double medianWaitUs = 0;    // to the workstation's write of the next telegram
     double p99WaitUs = 0;
+    double medianReadUs = 0;    // to the simulator's read of it
+    double p99ReadUs = 0;
     long sleeps = 0;  // times the workstation's thread went to sleep while it polled
     double SleepsPerTelegram() const {
         return telegrams > 0 ? static_cast<double>(sleeps) / static_cast<double>(telegrams) : 0;
@@ -126,16 +136,60 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(at)];
 }
 
-// The figures of a stretch of telegrams, first to last.
-void Measure(const std::vector<simulator::LineExchange>& got, std::uint32_t baud, Figures& f) {
+// The client's writes of telegrams, as it notes them just after each.
+using Writes = std::vector<Clock::time_point>;
+
+// From each reply's last byte to the client's write of the telegram the
+// simulator read next, in seconds; false when the writes do not pair with
+// the telegrams read. Every write is answered, in order, so the telegrams
+// and the writes pair one to one, once the first pair is known: the write
+// that most often is the first noted after a reply's end. (A write is
+// noted a little after it returned, at times after the simulator read it,
+// and the simulator notes a reply's end a little after writing it: neither
+// time alone tells the pairs.)
+bool ReplyToWriteWaits(const std::vector<simulator::LineExchange>& got, const Writes& writes,
+                       std::vector<double>& waits) {
+    std::map<std::ptrdiff_t, std::size_t> votes;
+    for (std::size_t i = 1; i < got.size(); ++i) {
+        const auto w = std::lower_bound(writes.begin(), writes.end(), got[i].replyEndBefore);
+        ++votes[(w - writes.begin()) - static_cast<std::ptrdiff_t>(i)];
+    }
+    if (votes.empty()) return false;
+    const std::ptrdiff_t offset =
+        std::max_element(votes.begin(), votes.end(), [](const auto& x, const auto& y) { return x.second < y.second; })
+            ->first;
+    for (std::size_t i = 1; i < got.size(); ++i) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) + offset;
+        if (at < 0 || at >= static_cast<std::ptrdiff_t>(writes.size())) continue;  // written before or after the record
+        const Clock::time_point w = writes[static_cast<std::size_t>(at)];
+        // The telegram goes out after the one before it was read and is
+        // read after it went out.
+        if (w <= got[i - 1].firstByte || (i + 1 < got.size() && w >= got[i + 1].firstByte)) return false;
+        if (got[i].replyEndBefore <= got[i - 1].firstByte) continue;  // no reply between them
+        waits.push_back(std::max(0.0, std::chrono::duration<double>(w - got[i].replyEndBefore).count()));
+    }
+    return true;
+}
+
+// The figures of a stretch of telegrams, first to last; false when too few
+// of the waits could be paired with a write.
+bool Measure(const std::vector<simulator::LineExchange>& got, const Writes& writes, std::uint32_t baud, Figures& f) {
     f.telegrams = got.size() - 1;
     f.bytes = got.back().bytes - got.front().bytes;
     f.seconds = std::chrono::duration<double>(got.back().firstByte - got.front().firstByte).count();
     f.lineSeconds = static_cast<double>(f.bytes) * 10.0 / baud;
-    const std::vector<double> waits = simulator::ReplyToRequestWaits(got);
-    for (double w : waits) f.waitSeconds += w;
+    const std::vector<double> reads = simulator::ReplyToRequestWaits(got);
+    for (double w : reads) f.waitSeconds += w;
+    f.medianReadUs = Percentile(reads, 0.5) * 1e6;
+    f.p99ReadUs = Percentile(reads, 0.99) * 1e6;
+    std::vector<double> waits;
+    if (!ReplyToWriteWaits(got, writes, waits) || waits.size() + 2 < reads.size()) {
+        f.failure = "the telegrams read do not pair with the writes";
+        return false;
+    }
     f.medianWaitUs = Percentile(waits, 0.5) * 1e6;
     f.p99WaitUs = Percentile(waits, 0.99) * 1e6;
+    return true;
 }
 
 // Window i reads 8 integers: the even ones of peripheral 01 from 0 up, the
@@ -220,10 +274,19 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate, const Lateness& la
     shell::MDITAVOvisual& main = *startup.MainWindow();
     main.resize(1280, 800);
     startup.LinkWindow()->ChkAcumula->setChecked(accumulate);
+    // The engine traces each telegram right after writing it, "(fixes)" or
+    // "(1Scan)" before it; its other lines there mark the cycles.
+    Writes writes;
+    bool recording = false;
+    QObject::connect(startup.Engine(), &core::LinkEngine::TraceAdded, [&](core::Trace which, const std::string& line) {
+        if (recording && which == core::Trace::LCommOut && line.compare(0, 1, "(") == 0) writes.push_back(Clock::now());
+    });
 
     // Settle: every window has had its first reply.
     const double cycleGuess = windows * 60.0 * 10.0 / baud;
     testing_support::RunEventsFor(static_cast<int>(500 + 2000 * cycleGuess));
+    writes.reserve(200000);
+    recording = true;
     recorder.SetRecording(true);
     auto workstationCpu = [&env] {
         return bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - env.Sim().ThreadCpuSeconds();
@@ -236,6 +299,7 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate, const Lateness& la
     f.sleeps = VoluntarySwitches() - sleeps0;
     const double cpuWall = std::chrono::duration<double>(Clock::now() - wall0).count();
     recorder.SetRecording(false);
+    recording = false;
     // Let the windows and the link window catch up before looking at them.
     testing_support::RunEventsFor(2 * std::max(core::kScreenRefreshMs, core::kLinkWindowRefreshMs));
     const std::vector<simulator::LineExchange> got = recorder.Exchanges();
@@ -243,7 +307,7 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate, const Lateness& la
         f.failure = "only " + std::to_string(got.size()) + " telegrams answered";
         return f;
     }
-    Measure(got, baud, f);
+    if (!Measure(got, writes, baud, f)) return f;
     f.cpuSeconds = cpu;
     f.cpuWallSeconds = cpuWall;
     f.failure = CheckWindows(main, windows);
@@ -273,9 +337,16 @@ Figures BareLine(std::uint32_t baud, const Lateness& late) {
     const std::string request = protocol::AddChecksum("/0117000008");
     recorder.SetRecording(true);
     const auto until = Clock::now() + std::chrono::duration<double>(kMeasureSeconds);
+    Writes writes;
     std::string reply;
     while (Clock::now() < until) {
-        if (!simulator::Transact(port, request, reply, ';', std::chrono::milliseconds(1000)) || reply.size() != 46) {
+        reply.clear();
+        if (!port.Write(request, 1000)) {
+            f.failure = "the request could not be written";
+            return f;
+        }
+        writes.push_back(Clock::now());
+        if (!simulator::ReadUntil(port, reply, ';', std::chrono::milliseconds(1000)) || reply.size() != 46) {
             f.failure = "bad reply " + reply;
             return f;
         }
@@ -286,8 +357,7 @@ Figures BareLine(std::uint32_t baud, const Lateness& late) {
         f.failure = "only " + std::to_string(got.size()) + " telegrams answered";
         return f;
     }
-    Measure(got, baud, f);
-    f.ok = true;
+    f.ok = Measure(got, writes, baud, f);
     return f;
 }
 
@@ -304,15 +374,18 @@ bool Within(const Figures& f, const Goal& goal) {
 }
 
 void PrintHeading() {
-    std::printf("%-6s %-8s %7s %7s %9s %8s %7s %9s %8s %8s %6s %6s %7s  %s\n", "baud", "replies", "windows", "Acumula",
-                "telegrams", "bytes", "line s", "median us", "p99 us", "added %", "CPU s", "CPU %", "sleeps", "check");
+    std::printf("%-6s %-8s %7s %7s %9s %8s %7s %9s %8s %11s %8s %6s %6s %7s  %s\n", "baud", "replies", "windows",
+                "Acumula", "telegrams", "bytes", "line s", "median us", "p99 us", "read med/p99", "added %", "CPU s",
+                "CPU %", "sleeps", "check");
 }
 
 void PrintRow(std::uint32_t baud, const Lateness& late, const std::string& windows, const std::string& acc,
               const Figures& f, const char* checked) {
-    std::printf("%-6u %-8s %7s %7s %9zu %8llu %7.3f %9.0f %8.0f %8.3f %6.3f %6.2f %7.1f  %s%s\n", baud,
+    const std::string read = std::to_string(std::lround(f.medianReadUs)) + "/" + std::to_string(std::lround(f.p99ReadUs));
+    std::printf("%-6u %-8s %7s %7s %9zu %8llu %7.3f %9.0f %8.0f %11s %8.3f %6.3f %6.2f %7.1f  %s%s\n", baud,
                 late.Name().c_str(), windows.c_str(), acc.c_str(), f.telegrams, static_cast<unsigned long long>(f.bytes),
-                f.lineSeconds, f.medianWaitUs, f.p99WaitUs, f.Added(), f.cpuSeconds, f.Cpu(), f.SleepsPerTelegram(),
+                f.lineSeconds, f.medianWaitUs, f.p99WaitUs, read.c_str(), f.Added(), f.cpuSeconds, f.Cpu(),
+                f.SleepsPerTelegram(),
                 f.ok ? checked : "FAILED",
                 f.ok ? "" : (": " + f.failure).c_str());
     std::fflush(stdout);
@@ -410,7 +483,7 @@ int main(int argc, char** argv) {
                     w.late.Name().c_str(), w.windows.c_str(), w.Median(), w.P99(), w.Added(), w.Cpu(), w.Sleeps(),
                     within ? "met" : "missed", floor.medianWaitUs, floor.p99WaitUs);
     }
-    std::printf("\n%s: from a reply's last byte to the next telegram at most %.0f us as a median (goal %.0f) and "
+    std::printf("\n%s: from a reply's last byte to the workstation's write of the next telegram at most %.0f us as a median (goal %.0f) and "
                 "%.0f us at the 99th percentile (goal %.0f); processor time under %.0f %% of the line time at 9600 "
                 "baud and %.0f %% at 115200%s\n",
                 allOk ? "ALL RUNS CHECKED" : "A RUN FAILED ITS CHECK",
