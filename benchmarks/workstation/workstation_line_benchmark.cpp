@@ -330,8 +330,11 @@ Figures Run(std::uint32_t baud, int windows, bool accumulate, const Lateness& la
 }
 
 // The rig's own floor: the same read sent by a bare loop through the serial
-// port, no window and no engine. What it adds is the pseudo-terminal's and
-// the simulator's wake-ups, which the workstation cannot avoid either.
+// port, no window and no engine, woken once per reply as the workstation's
+// hold is: the terminal wakes it when the reply's 46 bytes are there. What
+// it adds is the pseudo-terminal's and the simulator's wake-ups and writes,
+// which the workstation cannot avoid either. (On a virtual machine a write
+// to a pseudo-terminal now and then takes some milliseconds in the kernel.)
 Figures BareLine(std::uint32_t baud, const Lateness& late) {
     Figures f;
     testing_support::WorkstationEnvironment env;
@@ -344,6 +347,11 @@ Figures BareLine(std::uint32_t baud, const Lateness& late) {
         return f;
     }
     const std::string request = protocol::AddChecksum("/0117000008");
+    constexpr std::size_t kReplyBytes = 46;
+    if (!port.SetReadMinimum(kReplyBytes)) {
+        f.failure = "the terminal's minimum count could not be set";
+        return f;
+    }
     recorder.SetRecording(true);
     const auto until = Clock::now() + std::chrono::duration<double>(kMeasureSeconds);
     Writes writes;
@@ -355,7 +363,7 @@ Figures BareLine(std::uint32_t baud, const Lateness& late) {
             return f;
         }
         writes.push_back(Clock::now());
-        if (!simulator::ReadUntil(port, reply, ';', std::chrono::milliseconds(1000)) || reply.size() != 46) {
+        if (!simulator::ReadUntil(port, reply, ';', std::chrono::milliseconds(1000)) || reply.size() != kReplyBytes) {
             f.failure = "bad reply " + reply;
             return f;
         }
