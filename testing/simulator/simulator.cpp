@@ -429,6 +429,12 @@ void Simulator::Transmit(const Transmission& t, std::chrono::steady_clock::time_
         for (char c : t.pieces[i]) {
             next += charTime;
             if (!SleepUntil(next) || !WriteAll(std::string_view(&c, 1))) return;
+            // Woken later than a character: the line paused there, as a
+            // slow device's does. It goes on at its pace from this byte,
+            // never faster: a line does not catch up with a burst.
+            // A smaller lateness is made good by the next byte's time.
+            const auto now = std::chrono::steady_clock::now();
+            if (now - next > charTime) next = now;
         }
     }
     replyEnd_ = std::chrono::steady_clock::now();

@@ -308,8 +308,12 @@ void LinkEngine::AdvanceQueuePastReset() {
 
 bool LinkEngine::WriteTelegram(const std::string& telegram) {
     platform::Result written = comm_.Output(telegram);
-    if (!written) Log(FailureText(written, labels_) + Stamp());
-    return written.ok;
+    if (!written) {
+        Log(FailureText(written, labels_) + Stamp());
+        return false;
+    }
+    emit TelegramWritten();
+    return true;
 }
 
 bool LinkEngine::ModemInUse() const {

@@ -127,6 +127,11 @@ signals:
     void CycleTimeShown(const std::string& text);
     // The receive event took a modem result into the modem flags.
     void ModemReplyArrived();
+    // A telegram went out. Its reply cannot come before both have crossed
+    // the line: the moment for work that can wait, such as a window
+    // catching up, which would delay the next telegram if it ran just as a
+    // reply became whole.
+    void TelegramWritten();
     // A record could not be written; recording has been switched off.
     void RecordingStopped();
 

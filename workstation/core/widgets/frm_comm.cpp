@@ -164,8 +164,21 @@ void FrmComm::ConnectEngine() {
     // always caught at the same point of the cycle.
     refresh_.setInterval(kLinkWindowRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, [this] {
-        if (Pending()) CatchUp();
+        if (Pending()) CatchUpAfterNextTelegram();
         else refresh_.stop();
+    });
+    lineQuiet_.setSingleShot(true);
+    lineQuiet_.setInterval(kLineQuietWaitMs);
+    connect(&lineQuiet_, &QTimer::timeout, this, [this] {
+        catchUpDue_ = false;
+        CatchUp();
+    });
+    // Run once the receive event that wrote the telegram is over.
+    connect(&engine_, &LinkEngine::TelegramWritten, this, [this] {
+        if (!catchUpDue_) return;
+        catchUpDue_ = false;
+        lineQuiet_.stop();
+        QTimer::singleShot(0, this, [this] { CatchUp(); });
     });
     connect(&engine_, &LinkEngine::TraceAdded, this, [this](Trace which, const std::string&) {
         ++changes_[Slot(which)].added;
@@ -198,6 +211,12 @@ bool FrmComm::Pending() const {
     const bool traced = std::any_of(changes_.begin(), changes_.end(),
                                     [](const TraceChanges& c) { return c.added > 0 || c.cleared; });
     return traced || !pendingLog_.empty() || speedChanged_;
+}
+
+void FrmComm::CatchUpAfterNextTelegram() {
+    if (catchUpDue_) return;
+    catchUpDue_ = true;
+    lineQuiet_.start();
 }
 
 void FrmComm::CatchUp() {

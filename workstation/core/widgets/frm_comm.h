@@ -3,8 +3,9 @@
 // (traces, event log, cycle time), the manual telegram console and the
 // choice of recording the dialogue. A thin view over the link engine: the
 // engine keeps the traces and the log, and the window catches up with them
-// at most every kLinkWindowRefreshMs, so that a fast line is not slowed down by
-// lists laid out again for every telegram.
+// at most every kLinkWindowRefreshMs, right after a telegram went out, so
+// that a fast line is not slowed down by lists laid out again for every
+// telegram, nor a reply by a catch-up that falls on its end.
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -68,6 +69,7 @@ private:
     std::string ChooseFileWithDialog();
     void ShowLater();
     bool Pending() const;  // news the window has not shown yet
+    void CatchUpAfterNextTelegram();
     void CatchUp();
     void CatchUpTrace(Trace which);
 
@@ -83,6 +85,9 @@ private:
     // label's text ("0.0s" or "0,0s"); learnt when the time is first shown.
     QChar decimalMark_;
     QTimer refresh_;
+    // A catch-up is due and waits for the next telegram, or this timer.
+    bool catchUpDue_ = false;
+    QTimer lineQuiet_;
 
     LinkEngine& engine_;
     bool closing_ = false;

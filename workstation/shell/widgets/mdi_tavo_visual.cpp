@@ -357,15 +357,15 @@ void MDITAVOvisual::BuildStatusBar() {
     ShowKeyboardLocks();
     // The engine blinks the link panel with the replies, on a fast line far
     // quicker than a screen shows; the picture is set at the screen's pace.
+    // It blinks in the receive event that writes the next telegram: the
+    // picture changes, and is drawn, once that event is over, while the
+    // next reply is still on its way, never as it becomes whole.
+    rxTxNow_.setSingleShot(true);
+    rxTxNow_.setInterval(0);
+    connect(&rxTxNow_, &QTimer::timeout, this, [this] { ShowRxTxPicture(); });
     rxTxRefresh_.setSingleShot(true);
     rxTxRefresh_.setInterval(core::kScreenRefreshMs);
-    connect(&rxTxRefresh_, &QTimer::timeout, this, [this] {
-        // The panel keeps the place the bar gave it: a label of fixed size
-        // swaps its picture without laying the bar and the window out again.
-        QLabel* panel = Panel("RxTx");
-        if (panel->minimumSize() != panel->maximumSize() && statusBar()->isVisible()) panel->setFixedSize(panel->size());
-        panel->setPixmap(pictures_[rxTxOn_ ? "PictShOn" : "PictShOff"]);
-    });
+    connect(&rxTxRefresh_, &QTimer::timeout, this, [this] { ShowRxTxPicture(); });
     Panel("RxTx")->setToolTip("RxTx");
     Panel("FechaHora")->setToolTip(Panel("FechaHora")->text());
 }
@@ -496,10 +496,12 @@ void MDITAVOvisual::VisualizaMenusConexion() {
 
 void MDITAVOvisual::VisualizaConexion(bool connected) {
     QLabel* panel = Panel("RxTx");
+    rxTxNow_.stop();
     rxTxRefresh_.stop();
     panel->setPixmap(pictures_[connected ? "PictShOff" : "PictShNo"]);
     panel->setEnabled(connected);
     rxTxOn_ = false;
+    rxTxShownOn_ = false;
     QAction* conex = Item("Conex");
     conex->setProperty("Image", connected ? 15 : 14);
     conex->setIcon(ToolbarImage(connected ? 15 : 14));
@@ -510,7 +512,21 @@ void MDITAVOvisual::VisualizaConexion(bool connected) {
 
 void MDITAVOvisual::SetRxTxPicture(bool on) {
     rxTxOn_ = on;
-    if (!rxTxRefresh_.isActive()) rxTxRefresh_.start();
+    // The last blink of a burst shows once the blinking stops.
+    rxTxRefresh_.start();
+    if (rxTxNow_.isActive() || (rxTxShown_.isValid() && rxTxShown_.elapsed() < core::kScreenRefreshMs)) return;
+    rxTxShown_.start();
+    rxTxNow_.start();
+}
+
+void MDITAVOvisual::ShowRxTxPicture() {
+    if (rxTxOn_ == rxTxShownOn_) return;
+    rxTxShownOn_ = rxTxOn_;
+    // The panel keeps the place the bar gave it: a label of fixed size
+    // swaps its picture without laying the bar and the window out again.
+    QLabel* panel = Panel("RxTx");
+    if (panel->minimumSize() != panel->maximumSize() && statusBar()->isVisible()) panel->setFixedSize(panel->size());
+    panel->setPixmap(pictures_[rxTxOn_ ? "PictShOn" : "PictShOff"]);
 }
 
 void MDITAVOvisual::HideHangUpButton() { Item("Colgar")->setVisible(false); }

@@ -4,6 +4,7 @@
 // which the other windows share the current controller and program.
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -219,8 +220,14 @@ private:
     std::unique_ptr<monitor::TelegramListsAccess> access_;
     EtiquetasPRG etiquetas_;
     std::string errorRelayMask_;
+    void ShowRxTxPicture();
     bool rxTxOn_ = false;
-    QTimer rxTxRefresh_;  // the panel follows the blinking at the screen's pace
+    bool rxTxShownOn_ = false;  // the picture the panel shows
+    // The panel follows the blinking at the screen's pace: at once when it
+    // last changed that long ago (rxTxNow_), else once the blinking stops.
+    QElapsedTimer rxTxShown_;
+    QTimer rxTxNow_;
+    QTimer rxTxRefresh_;
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QMenu* windowList_ = nullptr;
