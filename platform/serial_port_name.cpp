@@ -17,6 +17,11 @@ std::string& ProgramName() {
     return name;
 }
 
+// The name of COM n in the settings' [Ports], and of the environment
+// variable that stands for it.
+std::string ComKey(int comNumber) { return "COM" + std::to_string(comNumber); }
+std::string ComVariable(int comNumber) { return "TAVO_" + ComKey(comNumber); }
+
 }  // namespace
 
 void SetSettingsProgram(const std::string& program) {
@@ -32,12 +37,11 @@ std::string SettingsProgram() {
 SerialPortAssignment AssignedSerialPort(int comNumber, const std::string& program) {
     SerialPortAssignment assigned;
     if (comNumber < 1 || comNumber > 99) return assigned;
-    const std::string key = "COM" + std::to_string(comNumber);
-    assigned.variable = "TAVO_" + key;
+    assigned.variable = ComVariable(comNumber);
     if (!program.empty()) {
         const SettingsStore store(program);
         assigned.settingsFile = store.Path();
-        assigned.path = store.GetString("Ports", key);
+        assigned.path = store.GetString("Ports", ComKey(comNumber));
         if (!assigned.path.empty()) {
             assigned.origin = SerialPortOrigin::Settings;
             return assigned;
@@ -66,9 +70,8 @@ void HandSerialPortsToStartedPrograms() {
     if (program.empty()) return;
     const SettingsStore store(program);
     for (int number = 1; number <= 99; ++number) {
-        const std::string key = "COM" + std::to_string(number);
-        const std::string path = store.GetString("Ports", key);
-        if (!path.empty()) ::setenv(("TAVO_" + key).c_str(), path.c_str(), 1);
+        const std::string path = store.GetString("Ports", ComKey(number));
+        if (!path.empty()) ::setenv(ComVariable(number).c_str(), path.c_str(), 1);
     }
 }
 

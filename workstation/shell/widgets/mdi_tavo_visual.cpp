@@ -512,8 +512,9 @@ void MDITAVOvisual::VisualizaConexion(bool connected) {
 
 void MDITAVOvisual::SetRxTxPicture(bool on) {
     rxTxOn_ = on;
-    // The last blink of a burst shows once the blinking stops.
-    rxTxRefresh_.start();
+    // Whatever blinks after the picture last changed shows at most this
+    // timer's interval later, so the last blink of a burst is never lost.
+    if (!rxTxRefresh_.isActive()) rxTxRefresh_.start();
     if (rxTxNow_.isActive() || (rxTxShown_.isValid() && rxTxShown_.elapsed() < core::kScreenRefreshMs)) return;
     rxTxShown_.start();
     rxTxNow_.start();

@@ -224,7 +224,7 @@ private:
     bool rxTxOn_ = false;
     bool rxTxShownOn_ = false;  // the picture the panel shows
     // The panel follows the blinking at the screen's pace: at once when it
-    // last changed that long ago (rxTxNow_), else once the blinking stops.
+    // last changed that long ago (rxTxNow_), else at the next refresh.
     QElapsedTimer rxTxShown_;
     QTimer rxTxNow_;
     QTimer rxTxRefresh_;
