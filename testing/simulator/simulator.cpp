@@ -146,15 +146,37 @@ void Simulator::SetModem(const ModemConfig& config) {
 }
 
 bool Simulator::DropLine() {
+    std::uint64_t handled = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!modem_ || !modem_->LineUp()) return false;
         dropRequested_ = true;
+        handled = dropsHandled_;
     }
     // The simulator's own thread writes to the line, so nothing interleaves.
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // A reply on its way is finished first; stopping ends the wait.
+        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return dropsHandled_ != handled || stopping_; });
+    }
+    AwaitReadableAtSlave();
     return true;
+}
+
+bool Simulator::DropLineWithNextReply() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!modem_) return false;
+    dropWithReply_ = true;
+    return true;
+}
+
+// What the simulator writes to its end reaches the other end's input queue
+// a moment later, through the kernel's own worker.
+void Simulator::AwaitReadableAtSlave() const {
+    pollfd p = {slave_, POLLIN, 0};
+    if (slave_ >= 0) (void)::poll(&p, 1, 200);
 }
 
 bool Simulator::ModemLineUp() const {
@@ -197,6 +219,11 @@ void Simulator::Run() {
                 dropRequested_ = false;
             }
             Deliver(std::move(dropped), now);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++dropsHandled_;
+            }
+            changed_.notify_all();
         }
         {
             Modem::Output due;
@@ -356,6 +383,12 @@ void Simulator::Handle(const std::string& telegram, std::chrono::steady_clock::t
             // Behind a modem, a reply reaches the line only while the call is up.
             if (modem_ && !modem_->Online()) t.send = false;
             dropAfter = it->second->Remote().TakeLineDrop() && modem_ != nullptr;
+            if (dropWithReply_ && modem_ && t.send && !t.pieces.empty()) {
+                dropWithReply_ = false;
+                Modem::Output dropped = modem_->DropLine();
+                t.pieces.back() += dropped.toLine;
+                for (const std::string& command : dropped.commands) Record(command, "modem");
+            }
         }
         charTime = CharTime();
         readyAt = firstByte + charTime * static_cast<long>(telegram.size());

@@ -66,8 +66,14 @@ public:
     // reached only while a call is connected. Before Start.
     void SetModem(const ModemConfig& config);
     // The remote side hangs up while a call is connected: the modem sends
-    // "NO CARRIER". False when no line was up.
+    // "NO CARRIER". Returns once that can be read at the computer's end of
+    // the line (or a moment later, when a reader took it at once), so that a
+    // test knows where in the dialogue the line went. False when no line
+    // was up.
     bool DropLine();
+    // The line drops as the next reply through the modem goes out: "NO
+    // CARRIER" follows the reply in the same write. False without a modem.
+    bool DropLineWithNextReply();
     bool ModemLineUp() const;
     // Runs f on the modem under the simulator's lock; false without a modem.
     bool WithModem(const std::function<void(const Modem&)>& f) const;
@@ -105,6 +111,8 @@ private:
     void Transmit(const Transmission& t, std::chrono::steady_clock::time_point readyAt,
                   std::chrono::nanoseconds charTime);
     bool WriteAll(std::string_view bytes);
+    // Waits, briefly, until the computer's end of the line has something to read.
+    void AwaitReadableAtSlave() const;
     bool SleepUntil(std::chrono::steady_clock::time_point t);
     std::chrono::nanoseconds CharTime() const;
 
@@ -120,6 +128,8 @@ private:
     bool stopping_ = false;
     std::unique_ptr<Modem> modem_;
     bool dropRequested_ = false;
+    std::uint64_t dropsHandled_ = 0;  // requests of DropLine the thread has carried out
+    bool dropWithReply_ = false;
 
     int master_ = -1;
     int slave_ = -1;  // held open so the master never sees a hang-up between openers

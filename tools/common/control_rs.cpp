@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "tools/common/language_table.h"
+#include "tools/common/modem_framer.h"
 #include "tools/common/port_failure_text.h"
 
 namespace tavo::tools {
@@ -18,6 +19,8 @@ constexpr char kNoConfig[] = "ControlRS.NoConfig.";
 constexpr char kNoDisp[] = "ControlRS.MensError.NO_DISP.";
 constexpr char kWait[] = "ControlRS.MensError.WAIT.";
 constexpr char kNoResp[] = "ControlRS.MensError.NO_RESP.";
+constexpr char kNoCarrier[] = "ControlRS.MensError.NO_CARRIER.";
+constexpr std::string_view kNoCarrierLine = ModemFramer::kResultTexts[3];
 
 bool IsSet(const std::atomic<bool>* flag) { return flag && flag->load(); }
 
@@ -47,6 +50,7 @@ bool ControlRS::LinkOpen(std::uint8_t portIndex, std::uint32_t baud, std::uint8_
                          std::uint8_t stopBits, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs) {
     if (port_.IsOpen()) port_.Close();
     linkIsOpen_ = false;
+    SetModemLine(false);
     const int comNumber = portIndex + 1;
     const platform::SerialPortAssignment assigned = platform::AssignedSerialPort(comNumber);
     const platform::Result opened = port_.OpenDevice(assigned.path);
@@ -91,10 +95,41 @@ void ControlRS::SetTiming(std::uint32_t baud, std::uint32_t replyTimeoutMs, std:
     timeouts_ = DeriveTimeouts(baud, replyTimeoutMs, interCharTimeoutMs);
 }
 
-bool ControlRS::LinkPurge() { return port_.IsOpen() && port_.Purge(true, true).ok; }
+bool ControlRS::LinkPurge() {
+    if (!port_.IsOpen()) return false;
+    DiscardReceived();
+    return port_.Purge(false, true).ok;
+}
+
+void ControlRS::SetModemLine(bool up) {
+    modemLine_ = up;
+    lineDropped_ = false;
+    modemLines_.Reset();
+}
+
+void ControlRS::DiscardReceived() {
+    if (!port_.IsOpen()) return;
+    if (!modemLine_ || lineDropped_) {
+        port_.Purge(true, false);
+        return;
+    }
+    std::string waiting;
+    if (port_.Read(waiting, 1 << 16, 0)) WatchModemLine(waiting);
+}
+
+void ControlRS::WatchModemLine(std::string_view bytes) {
+    if (!modemLine_ || lineDropped_) return;
+    for (const std::string& line : modemLines_.Take(bytes)) {
+        if (line.starts_with(kNoCarrierLine)) {
+            lineDropped_ = true;
+            return;
+        }
+    }
+}
 
 bool ControlRS::LinkClose() {
     linkIsOpen_ = false;
+    SetModemLine(false);
     if (!port_.IsOpen()) return true;
     port_.SetDtr(false);
     port_.Purge(true, true);
@@ -105,9 +140,14 @@ bool ControlRS::LinkClose() {
 }
 
 bool ControlRS::PrepareRequest(TelegramFramer& framer, const std::string& request) {
-    if (port_.IsOpen()) port_.Purge(true, false);
+    DiscardReceived();
     requestBuffer_ = request;
-    return framer.Encode(requestBuffer_);
+    if (!framer.Encode(requestBuffer_)) return false;
+    if (lineDropped_) {
+        Report(kNoCarrier);
+        return false;
+    }
+    return true;
 }
 
 bool ControlRS::SendRequest() {
@@ -146,6 +186,9 @@ ControlRS::ReadOutcome ControlRS::ReadMore(TelegramFramer& framer, int firstByte
     if (!port_.Read(receiveArea_, kReadChunk, firstByteTimeoutMs, interCharMs, complete)) {
         return ReadOutcome::Failed;
     }
+    // What follows a "NO CARRIER" is the modem's echo, never a reply.
+    WatchModemLine(std::string_view(receiveArea_).substr(before));
+    if (lineDropped_) return ReadOutcome::LineDropped;
     if (receiveArea_.size() == before) return ReadOutcome::Nothing;
     if (framer.IsComplete(receiveArea_)) return ReadOutcome::Complete;
     if (receiveArea_.size() > kMaxReplyBytes) return ReadOutcome::Overflow;
@@ -163,7 +206,7 @@ bool ControlRS::LinkTransact(TelegramFramer& framer, const std::string& request,
         } while (outcome == ReadOutcome::Bytes);
         if (outcome == ReadOutcome::Complete) break;
         if (outcome != ReadOutcome::Nothing || attempt >= Retries) {
-            Report(kNoResp);
+            Report(outcome == ReadOutcome::LineDropped ? kNoCarrier : kNoResp);
             return false;
         }
     }
@@ -186,8 +229,9 @@ bool ControlRS::LinkTransactTimed(TelegramFramer& framer, const std::string& req
         for (;;) {
             const ReadOutcome outcome = ReadMore(framer, kTimedReadSliceMs);
             // A device that went away will not come back within the wait.
-            if (outcome == ReadOutcome::Failed || outcome == ReadOutcome::Overflow) {
-                Report(kNoResp);
+            if (outcome == ReadOutcome::Failed || outcome == ReadOutcome::Overflow ||
+                outcome == ReadOutcome::LineDropped) {
+                Report(outcome == ReadOutcome::LineDropped ? kNoCarrier : kNoResp);
                 return false;
             }
             if (outcome == ReadOutcome::Complete) {

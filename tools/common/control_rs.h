@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/serial_port.h"
+#include "protocol/modem_lines.h"
 #include "tools/common/gui_bridge.h"
 #include "tools/common/link_clock.h"
 #include "tools/common/link_timing.h"
@@ -79,6 +80,16 @@ public:
     // sleeps first, so the processor is never held for long.
     void LinkDelayUs(std::uint32_t microseconds);
 
+    // Set by the owner once a modem call is connected, cleared before it
+    // hangs up. A "NO CARRIER" from the modem then means the line dropped:
+    // it is looked for in everything received, also in what a purge would
+    // throw away. Once it has come, every exchange fails at once with
+    // "ControlRS.MensError.NO_CARRIER." and sends nothing, since the modem,
+    // back in command mode, would echo a request as if it were the reply.
+    // Setting it again, opening or closing the link starts afresh.
+    void SetModemLine(bool up);
+    bool ModemLineDropped() const { return lineDropped_; }
+
     bool LinkIsOpen() const { return linkIsOpen_; }
     std::uint32_t CharTimeUs() const { return charTimeUs_; }
     const LinkTimeouts& Timeouts() const { return timeouts_; }
@@ -89,14 +100,20 @@ public:
     static constexpr std::uint32_t kMaxSpinUs = 2000;
 
 private:
-    enum class ReadOutcome { Nothing, Bytes, Complete, Failed, Overflow };
+    enum class ReadOutcome { Nothing, Bytes, Complete, Failed, Overflow, LineDropped };
 
     // Line settings and timing on the open port, without a message.
     bool ApplySettings(std::uint32_t baud, std::uint8_t parity, std::uint8_t byteSize, std::uint8_t stopBits,
                        std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs);
     // The character time and time-outs that go with line settings just applied.
     void SetTiming(std::uint32_t baud, std::uint32_t replyTimeoutMs, std::int32_t interCharTimeoutMs);
+    // Empties the receive side and frames the request; false when the
+    // framer refuses it or the modem line has dropped (told then).
     bool PrepareRequest(TelegramFramer& framer, const std::string& request);
+    // Empties the receive side; on a modem line by reading it, so that a
+    // "NO CARRIER" waiting there is heard, never purged unseen.
+    void DiscardReceived();
+    void WatchModemLine(std::string_view bytes);
     bool SendRequest();
     ReadOutcome ReadMore(TelegramFramer& framer, int firstByteTimeoutMs);
     void Report(const char* key);
@@ -108,6 +125,9 @@ private:
     std::string requestBuffer_;
     std::string receiveArea_;
     bool linkIsOpen_ = false;
+    bool modemLine_ = false;
+    bool lineDropped_ = false;
+    protocol::ModemLines modemLines_;
     std::uint32_t charTimeUs_ = 1;
     LinkTimeouts timeouts_;
     double ticksPerUs_ = 0.001;

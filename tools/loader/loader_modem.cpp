@@ -30,7 +30,11 @@ LoaderModem::LoaderModem(tools::ControlRS& link, tools::ModemFramer& modem, tool
 DialOutcome LoaderModem::LoaderDialModem(const LinkSettings& settings) {
     view_.ShowProcess(tools::LookupText("CTSendDlg.IDC_PROCESO.MARCADO."));
     ModemLineOpen = false;
-    if (NeedsNoCall(settings.DialString)) return DialOutcome::Connected;
+    if (NeedsNoCall(settings.DialString)) {
+        // Up without a call: watched all the same.
+        link_.SetModemLine(true);
+        return DialOutcome::Connected;
+    }
 
     tools::QuietModemLink quiet(link_);
     if (!settings.ModemInit.empty() && !link_.LinkSend(modem_, settings.ModemInit)) {
@@ -60,6 +64,7 @@ DialOutcome LoaderModem::LoaderDialModem(const LinkSettings& settings) {
     }
     if (answered && modem_.ModemResultIndex == kConnectResult) {
         ModemLineOpen = true;
+        link_.SetModemLine(true);
         quiet.RestoreRetries();
         return Connected(settings);
     }
@@ -85,6 +90,13 @@ DialOutcome LoaderModem::Connected(const LinkSettings& settings) {
 void LoaderModem::LoaderHangUpModem() {
     view_.ShowProcess(tools::LookupText("CTSendDlg.IDC_PROCESO.CUELGA."));
     if (!ModemLineOpen) return;
+    // A line that dropped has no call left to end; the modem already said so.
+    const bool dropped = link_.ModemLineDropped();
+    link_.SetModemLine(false);
+    if (dropped) {
+        ModemLineOpen = false;
+        return;
+    }
     link_.LinkPurge();
     {
         tools::QuietModemLink quiet(link_);

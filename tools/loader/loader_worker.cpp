@@ -177,6 +177,8 @@ bool LoaderWorker::Connect() {
 
 bool LoaderWorker::DialWhenOwnCall() {
     redialWanted_ = false;
+    // A call someone else made is up already: the link watches it from the start.
+    if (link_.UseModem && !link_.OwnModemCall) rs_.SetModemLine(true);
     if (!link_.UseModem || !link_.OwnModemCall) return true;
     switch (modem_.LoaderDialModem(link_)) {
         case DialOutcome::Connected: return true;

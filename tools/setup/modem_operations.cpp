@@ -86,7 +86,10 @@ bool DialModem(ModemContext& c) {
             Timed(c, "ATH", 3, nullptr);
             return notConnected();
         }
-        if (answered && c.modem.ModemResultIndex == 1) break;
+        if (answered && c.modem.ModemResultIndex == 1) {
+            c.link.SetModemLine(true);
+            break;
+        }
         const std::string question = tools::ModemRetryQuestion(answered, c.modem.ModemResultIndex);
         if (Say(c, question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) {
             if (!answered) Timed(c, "ATH", 3, nullptr);
@@ -104,6 +107,8 @@ bool DialModem(ModemContext& c) {
 }
 
 bool HangUpModem(ModemContext& c) {
+    // From here on "NO CARRIER" is the answer asked for.
+    c.link.SetModemLine(false);
     {
         tools::QuietModemLink quiet(c.link);
         if (!EscapeAndHangUp(c, nullptr)) Say(c, tools::LookupText("ControlRS.MensError.NO_MODEM."));

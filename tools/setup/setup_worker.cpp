@@ -98,6 +98,13 @@ void SetupWorker::Post(std::function<void()> call) {
 // settings, then dials when a modem is used. False: the job cannot run.
 bool SetupWorker::PrepareLink(SetupJob job) {
     const SetupSettings& s = *host_.settings;
+    if (link_.ModemLineDropped()) {
+        // The line went down under the last job: a call of the tool's own
+        // is dialled again, one taken over is gone.
+        modemLineUp_ = false;
+        link_.SetModemLine(false);
+        if (ownsModemLine_) reopenLink_ = true;
+    }
     if (updatePeripheral_.exchange(false)) {
         dollar_.Peripheral = s.NumPerif;
         slash_.Peripheral = s.NumPerif;
@@ -127,6 +134,8 @@ bool SetupWorker::PrepareLink(SetupJob job) {
         LineChanged();
     }
     if (!link_.LinkIsOpen()) return false;
+    // A call taken over from the workstation is watched as one of the tool's own.
+    if (s.UsarModem && modemLineUp_ && !ownsModemLine_) link_.SetModemLine(true);
     return !(s.UsarModem && !modemLineUp_ && job != SetupJob::SimPin);
 }
 

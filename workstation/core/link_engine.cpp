@@ -218,7 +218,7 @@ void LinkEngine::ProximTelegrama() {
             const TelegramEntry given = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
             if (given.Origin == kOriginManual) AddManualReply(given.Telegram + labels_.Text("LblTavoNoResponde"));
             if (oneShotGiveUp_) oneShotGiveUp_(given, {}, recording_);
-            EmptyReceiveBuffers();
+            if (!EmptyReceiveBuffers()) return;
             comm_.SetOutBufferCount(0);
             ++lists_.QueueIndex;
             retryCount_ = 1;
@@ -242,7 +242,7 @@ void LinkEngine::ProximTelegrama() {
     if (lists_.AdvanceCyclic) {
         lists_.AdvanceCyclic = false;
     } else if (++retryCount_ >= numReintents_) {
-        GiveUpCyclic();
+        if (!GiveUpCyclic()) return;
         if (!SkipNotMonitored()) {
             IdleWithNothingMonitored();
             return;
@@ -263,18 +263,19 @@ void LinkEngine::IdleWithNothingMonitored() {
     RestartReplyTimer();
 }
 
-void LinkEngine::GiveUpCyclic() {
-    EmptyReceiveBuffers();
+bool LinkEngine::GiveUpCyclic() {
+    if (!EmptyReceiveBuffers()) return false;
     comm_.SetOutBufferCount(0);
     const TelegramEntry& given = lists_.CyclicList[static_cast<std::size_t>(lists_.CyclicIndex)];
     services_.MarkWindowError(given.Caption, labels_.Text("LblErrorQueMesVaCostar"));
     lists_.CyclicIndex = lists_.CyclicIndex >= lists_.LastCyclicIndex() ? 0 : lists_.CyclicIndex + 1;
     retryCount_ = 1;
     lists_.AdvanceCyclic = false;
+    return true;
 }
 
 void LinkEngine::Send(Target target) {
-    EmptyReceiveBuffers();
+    if (!EmptyReceiveBuffers()) return;
     if (target == Target::Cyclic) {
         lastSentIndex_ = lists_.CyclicIndex;
         const TelegramEntry& entry = lists_.CyclicList[static_cast<std::size_t>(lists_.CyclicIndex)];
@@ -327,11 +328,23 @@ void LinkEngine::HoldForReply(const std::string& telegram) {
     if (known != replyLengths_.end()) comm_.HoldReceive(telegram.size(), known->second);
 }
 
-void LinkEngine::EmptyReceiveBuffers() {
+bool LinkEngine::EmptyReceiveBuffers() {
     // A fragment left from an abandoned reply must never be read as the
     // start of the next one.
     rxBuffer_.clear();
-    comm_.SetInBufferCount(0);
+    if (!ModemInUse()) {
+        modemLines_.Reset();
+        comm_.SetInBufferCount(0);
+        return true;
+    }
+    // A modem's "NO CARRIER" may be the only word that the line went down;
+    // thrown away, the next telegram would go to a modem that echoes it.
+    const ModemHeard heard = HearModem(comm_.TakeWaiting());
+    if (heard.noCarrier && CarrierCounts()) {
+        LineDropped();
+        return false;
+    }
+    return true;
 }
 
 void LinkEngine::RestartReplyTimer() {
@@ -357,21 +370,20 @@ void LinkEngine::CommTAVO_OnComm() {
 }
 
 void LinkEngine::ReceiveSteps() {
-    rxBuffer_ += comm_.Input();
+    const std::string input = comm_.Input();
+    rxBuffer_ += input;
 
-    // Modem answers are looked for only while a modem is in the dialogue, so
-    // that a controller's "$" line can never pass for one.
-    const int result = ModemInUse() ? TakeModemResult() : -1;
-    if (result == kModemNoCarrier && modem_.ModemLineUp && !modem_.ModemHangingUp && !modem_.ModemCommandMode) {
-        replyTimer_.stop();
-        modem_.ModemLineUp = false;
-        (void)comm_.SetPortOpen(false);
-        services_.VisualizaConexion(false);
-        services_.HideHangUpButton();
-        platform::ShowMessage(labels_.Text("LblModemColgado"));
+    const ModemHeard heard = HearModem(input);
+    if (heard.noCarrier && CarrierCounts()) {
+        LineDropped();
         return;
     }
-    if (result >= 0) emit ModemReplyArrived();
+    if (heard.first >= 0) {
+        modem_.ModemReplyReceived = true;
+        modem_.ModemReplyIndex = heard.first;
+        rxBuffer_.clear();
+        emit ModemReplyArrived();
+    }
     if (modem_.ModemCommandMode) return;
     // Nothing was sent during the pause after an invalid reply, so whatever
     // comes in meanwhile belongs to no telegram; the next send clears it.
@@ -392,20 +404,47 @@ void LinkEngine::ReceiveSteps() {
     ProcessReply(reply);
 }
 
-int LinkEngine::TakeModemResult() {
-    std::size_t start = 0;
-    for (std::size_t end = rxBuffer_.find('\n'); end != std::string::npos; end = rxBuffer_.find('\n', start)) {
-        const std::string line = platform::AsciiUpper(std::string_view(rxBuffer_).substr(start, end - start));
-        const int index = ModemResultIndexOfLine(line, modem_.ModemResultTable);
-        if (index >= 0) {
-            modem_.ModemReplyReceived = true;
-            modem_.ModemReplyIndex = index;
-            rxBuffer_.clear();
-            return index;
-        }
-        start = end + 1;
+LinkEngine::ModemHeard LinkEngine::HearModem(std::string_view bytes) {
+    ModemHeard heard;
+    // Modem answers are looked for only while a modem is in the dialogue, so
+    // that a controller's "$" line can never pass for one.
+    if (!ModemInUse()) {
+        modemLines_.Reset();
+        return heard;
     }
-    return -1;
+    for (const std::string& line : modemLines_.Take(bytes)) {
+        const int index = ModemResultIndexOfLine(platform::AsciiUpper(line), modem_.ModemResultTable);
+        if (index < 0) continue;
+        if (heard.first < 0) heard.first = index;
+        heard.noCarrier = heard.noCarrier || index == kModemNoCarrier;
+    }
+    return heard;
+}
+
+bool LinkEngine::CarrierCounts() const {
+    return modem_.ModemLineUp && !modem_.ModemHangingUp && !modem_.ModemCommandMode;
+}
+
+void LinkEngine::LineDropped() {
+    modem_.ModemReplyReceived = true;
+    modem_.ModemReplyIndex = kModemNoCarrier;
+    replyTimer_.stop();
+    // An invalid reply waiting out its pause was the line's last word.
+    EndBadReplyPause();
+    modem_.ModemLineUp = false;
+    rxBuffer_.clear();
+    modemLines_.Reset();
+    (void)comm_.SetPortOpen(false);
+    services_.VisualizaConexion(false);
+    services_.HideHangUpButton();
+    platform::ShowMessage(labels_.Text("LblModemColgado"));
+}
+
+void LinkEngine::EndBadReplyPause() {
+    if (!pausing_) return;
+    badReplyPause_.stop();
+    pausing_ = false;
+    waitLoopActive_ = false;
 }
 
 bool LinkEngine::TakeProgramNameReply() {
@@ -546,7 +585,7 @@ void LinkEngine::FinishBadReply() {
 void LinkEngine::SendAfterReply() {
     if (lists_.QueuePending() && comm_.PortOpen()) {
         if (lists_.QueueIndex < 1 || lists_.QueueIndex > lists_.LastQueueIndex()) lists_.QueueIndex = 1;
-        EmptyReceiveBuffers();
+        if (!EmptyReceiveBuffers()) return;
         const TelegramEntry& entry = lists_.OneShotQueue[static_cast<std::size_t>(lists_.QueueIndex)];
         lastTelegram_ = entry.Telegram;
         const bool reset = IsResetOrigin(entry.Origin);

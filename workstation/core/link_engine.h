@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "protocol/modem_lines.h"
 #include "workstation/core/bounded_trace.h"
 #include "workstation/core/link_settings.h"
 #include "workstation/core/message_labels.h"
@@ -141,9 +142,19 @@ private:
     void ApplyStoredLinkSettings(const platform::SettingsStore& store);
     void ReceiveSteps();
     bool TakeProgramNameReply();
-    // The first whole line that holds a modem result, in the order the lines
-    // arrived; -1 when none has come.
-    int TakeModemResult();
+    // What a modem said in bytes just received: the first result line that
+    // they complete (-1: none), and whether a "NO CARRIER" was among them.
+    // Nothing while no modem is in the dialogue.
+    struct ModemHeard {
+        int first = -1;
+        bool noCarrier = false;
+    };
+    ModemHeard HearModem(std::string_view bytes);
+    // A "NO CARRIER" now means the far side went: a call is up and nobody
+    // here is hanging up or talking to the modem.
+    bool CarrierCounts() const;
+    void LineDropped();
+    void EndBadReplyPause();
     void ProcessReply(const std::string& reply);
     void FinishBadReply();
     void SendAfterReply();
@@ -151,10 +162,13 @@ private:
     // No cyclic entry to send: serve the one-shot queue, or wait a reply
     // time-out.
     void IdleWithNothingMonitored();
-    void GiveUpCyclic();
+    // False when the line dropped meanwhile: nothing more goes out.
+    bool GiveUpCyclic();
     void Send(Target target);
     bool WriteTelegram(const std::string& telegram);
-    void EmptyReceiveBuffers();
+    // False when a modem's "NO CARRIER" was among what waited: the line
+    // dropped, was reported and the port closed; nothing is to be sent.
+    bool EmptyReceiveBuffers();
     // Lets the control sleep through a polled telegram's reply when its
     // length is known from the last good one.
     void HoldForReply(const std::string& telegram);
@@ -187,6 +201,8 @@ private:
     int externalWaits_ = 0;
 
     std::string rxBuffer_;
+    // The modem's lines, whole across reads and emptied buffers.
+    protocol::ModemLines modemLines_;
     // The length of the last good reply to each polled telegram: a window's
     // read gets a reply of the same length every time.
     std::unordered_map<std::string, std::size_t> replyLengths_;

@@ -223,7 +223,8 @@ bool ModemDialler::Llamar(const std::string& iniModem, const std::string& phoneN
         services_.VisualizaConexion(true);
         services_.VisualizaMenusConexion();
         engine_.ProximTelegrama();
-        engine_.SetReplyTimerEnabled(true);
+        // A line that dropped at once was told and closed already.
+        if (flags_.ModemLineUp) engine_.SetReplyTimerEnabled(true);
     } else {
         // Given up: the modem is told to hang up, so that a call still
         // coming through can never leave a line up the workstation thinks down.

@@ -163,6 +163,16 @@ void SerialControl::SetInBufferCount(int n) {
     if (port_.IsOpen()) port_.Purge(true, false);
 }
 
+std::string SerialControl::TakeWaiting() {
+    DropHold();
+    if (port_.IsOpen()) {
+        if (Result r = port_.Read(received_, 1 << 16, 0); !r) OnDeviceError(r);
+    }
+    std::string waiting;
+    waiting.swap(received_);
+    return waiting;
+}
+
 int SerialControl::OutBufferCount() const { return static_cast<int>(port_.OutQueue()); }
 
 void SerialControl::SetOutBufferCount(int n) {

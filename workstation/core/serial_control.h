@@ -55,6 +55,10 @@ public:
 
     int InBufferCount() const;
     void SetInBufferCount(int n);   // 0 empties the receive buffer
+    // Empties the receive buffer by reading it: what was waiting, for a
+    // last look before it is thrown away. Nothing can arrive between the
+    // look and the emptying, as it could around a purge.
+    std::string TakeWaiting();
     int OutBufferCount() const;
     void SetOutBufferCount(int n);  // 0 empties the transmit buffer
     int InputLen() const { return inputLen_; }

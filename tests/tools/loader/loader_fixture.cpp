@@ -70,8 +70,11 @@ void LoadKeyLanguage(const fs::path& folder) {
 }
 
 void RecordingView::Note(const std::string& kind, const std::string& text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    notes_.emplace_back(kind, text);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        notes_.emplace_back(kind, text);
+    }
+    if (onNote) onNote(kind, text);
 }
 
 std::vector<std::string> RecordingView::Notes(const std::string& kind) const {
@@ -205,12 +208,12 @@ void LoaderFixture::StartModemLine() {
     ::setenv("TAVO_COM3", sim_.SlavePath().c_str(), 1);
 }
 
-void LoaderFixture::DialModem() {
+void LoaderFixture::DialModem(bool echo) {
     using namespace std::chrono_literals;
     if (sim_.ModemLineUp()) return;
     platform::SerialPort port;
     ASSERT_TRUE(port.Open(sim_.SlavePath(), {}));
-    for (const char* command : {"ATE0\r", "ATDT5551234\r"}) {
+    for (const char* command : {echo ? "ATE1\r" : "ATE0\r", "ATDT5551234\r"}) {
         ASSERT_TRUE(port.Write(command));
         std::string reply;
         const auto deadline = std::chrono::steady_clock::now() + 3s;

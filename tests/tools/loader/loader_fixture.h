@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ public:
     int linkDialogs = 0;
     int fileDialogs = 0;
     std::optional<bool> finished;
+    // Runs on the worker's thread as each thing is shown, outside the lock.
+    std::function<void(const std::string& kind, const std::string& text)> onNote;
 
 private:
     void Note(const std::string& kind, const std::string& text);
@@ -85,9 +88,9 @@ protected:
     // The simulator again, with a modem in front and a TAVO36 of firmware
     // 25 at kRemote beside the first controller.
     void StartModemLine();
-    // What a technician's terminal would do when no call is up: echo off,
-    // dial, connected.
-    void DialModem();
+    // What a technician's terminal would do when no call is up: echo off
+    // (or on, as a modem starts), dial, connected.
+    void DialModem(bool echo = false);
     // A record file of `dataRecords` S1 records of 16 bytes from 1000 (hex)
     // on, `extra` lines after them, between an S0 and an S9; and the link
     // settings beside it: the modem, the peripheral, two sends of 300 ms, a

@@ -174,7 +174,7 @@ TEST_F(RemoteLoadTest, DroppedLineIsResumedAfterTheLastRecordTaken) {
         };
         hooked_.ScriptAnswers({MsgAnswer::Ok, MsgAnswer::Yes, c.answer});
         Run(RemoteOptions(records));
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"ControlRS.NO_RESP", "CTSendDlg.RepetirProceso.",
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"ControlRS.MensError.NO_CARRIER.", "CTSendDlg.RepetirProceso.",
                                                         "CONTINUA 26", "CTSendDlg.MensError.FINAL_OK."}));
         EXPECT_EQ(view_.finished, std::optional<bool>(true));
         Remote([&](simulator::RemoteLoading& r) {
@@ -186,6 +186,54 @@ TEST_F(RemoteLoadTest, DroppedLineIsResumedAfterTheLastRecordTaken) {
         bool readBack = false;
         for (const simulator::LogEntry& e : sim_.Log()) readBack |= e.telegram.rfind("/0822109010", 0) == 0;
         EXPECT_TRUE(readBack);
+        hooked_.ClearMessages();
+        view_.Reset();
+    }
+}
+
+// The line drops among the records, right behind the tenth record's reply
+// or in the same write as it. The modem, back in command mode, echoes what
+// it is sent, and an echoed record would read as one the controller took:
+// the load stops at once with the modem's word, said once, and resumes
+// where the controller says it stopped. The drop is made from inside the
+// load's own steps, so no case waits for luck.
+TEST_F(RemoteLoadTest, DroppedLineIsToldOnceAndNoEchoPassesForAReply) {
+    struct Case {
+        const char* name;
+        bool sameWrite;
+    };
+    const Case cases[] = {{"behind the reply", false}, {"in the reply's write", true}};
+    SetMonitor(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path records = RemoteRecordFile("drop.ppr", 40);
+        Remote([](simulator::RemoteLoading& r) { r = simulator::RemoteLoading(); });
+        DialModem(true);
+        bool dropped = false;
+        view_.onNote = [&](const std::string& kind, const std::string&) {
+            if (kind != "state" || dropped) return;
+            int taken = 0;
+            Remote([&](simulator::RemoteLoading& r) { taken = r.RecordsTaken(); });
+            if (taken != (c.sameWrite ? 9 : 10)) return;
+            dropped = true;
+            EXPECT_TRUE(c.sameWrite ? sim_.DropLineWithNextReply() : sim_.DropLine());
+        };
+        hooked_.onMessage = [this](const std::string& text) {
+            if (text == "CTSendDlg.RepetirProceso.") DialModem(true);
+        };
+        hooked_.ScriptAnswers({MsgAnswer::Ok, MsgAnswer::Yes, MsgAnswer::Yes});
+        Run(RemoteOptions(records));
+        view_.onNote = nullptr;
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"ControlRS.MensError.NO_CARRIER.", "CTSendDlg.RepetirProceso.",
+                                                        "CONTINUA 26", "CTSendDlg.MensError.FINAL_OK."}));
+        EXPECT_EQ(view_.finished, std::optional<bool>(true));
+        Remote([&](simulator::RemoteLoading& r) {
+            EXPECT_EQ(r.Flash(), RemoteMemory(40));
+            // Ten before the drop, thirty after: none twice, none lost.
+            EXPECT_EQ(r.RecordsTaken(), 40);
+            EXPECT_EQ(r.Erases(), 1);
+        });
         hooked_.ClearMessages();
         view_.Reset();
     }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class RecordingDispatcher : public ReplyDispatcher {
 public:
     void DesglosaTelegrame(char mode, const TelegramEntry& entry) override {
         calls.push_back({mode, entry});
+        if (onReply) onReply(mode, entry);
         if (entry.Origin == kOriginIdentityAfterBadReplies && lists) {
             for (auto& cyclic : lists->CyclicList) {
                 if (cyclic.Caption == entry.Caption) {
@@ -72,6 +74,8 @@ public:
     };
     std::vector<Call> calls;
     TelegramLists* lists = nullptr;
+    // Runs inside the receive event, before the next telegram goes out.
+    std::function<void(char mode, const TelegramEntry& entry)> onReply;
 };
 
 inline std::string ReadTelegram(const std::string& peripheral, int first, int count) {

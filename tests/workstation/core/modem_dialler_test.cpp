@@ -306,6 +306,102 @@ TEST_F(ModemDiallerTest, ModemThatAnswersNothingIsReportedInDialAndHangUp) {
     EXPECT_FALSE(comm.PortOpen());
 }
 
+// The moments at which the far side can hang up while the workstation polls
+// through the modem. Each one is brought about on purpose: the simulator
+// drops the line from inside the workstation's own steps and returns once
+// "NO CARRIER" can be read, so no case waits for luck.
+enum class DropMoment {
+    BehindAReply,         // read the reply, then it comes before the next telegram goes
+    InTheReplysWrite,     // the reply and "NO CARRIER" in one write
+    AtAReplyTimeOut,      // no reply; it comes as the time-out resends
+    InABadReplyPause,     // an invalid reply; it comes while the engine waits
+    BehindAOneShotReply,  // a queued command answered, the next one waiting
+};
+
+struct DropCase {
+    const char* name;
+    DropMoment moment;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
+class LineDropTest : public ModemDiallerTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(LineDropTest, IsToldOnceAndThePortClosedWithNothingMoreSent) {
+    const DropMoment moment = GetParam().moment;
+    UseModem({});
+    bool polling = false;
+    bool dropped = false;
+    auto drop = [&] {
+        dropped = true;
+        ASSERT_TRUE(sim.DropLine());
+    };
+    dispatcher.onReply = [&](char mode, const TelegramEntry&) {
+        if (dropped) return;
+        if (mode == '1') {
+            if (moment == DropMoment::BehindAOneShotReply) drop();
+            return;
+        }
+        if (polling) return;
+        polling = true;
+        simulator::Faults faults;
+        faults.replies = 1;
+        switch (moment) {
+            case DropMoment::BehindAReply: drop(); break;
+            case DropMoment::InTheReplysWrite:
+                dropped = true;
+                ASSERT_TRUE(sim.DropLineWithNextReply());
+                break;
+            case DropMoment::AtAReplyTimeOut:
+                faults.silent = true;
+                sim.SetFaults(5, faults);
+                break;
+            case DropMoment::InABadReplyPause:
+                faults.badChecksum = true;
+                sim.SetFaults(5, faults);
+                break;
+            case DropMoment::BehindAOneShotReply:
+                engine->Lists().AppendOneShot(Entry(protocol::AddChecksum("/0510"), "W1", "Identity"));
+                engine->Lists().AppendOneShot(Entry(protocol::AddChecksum("/0710"), "W1", "Identity"));
+                break;
+        }
+    };
+    std::vector<std::string> loggedAfter, sentAfter;
+    QObject::connect(engine.get(), &LinkEngine::EventLogAppended, [&](const std::string& text) {
+        if (!messages.empty()) loggedAfter.push_back(text);
+        const bool timeOut = text.starts_with(Text("LblAgotoTiempo"));
+        if (polling && !dropped && (moment == DropMoment::AtAReplyTimeOut) == timeOut) drop();
+    });
+    QObject::connect(engine.get(), &LinkEngine::TraceAdded, [&](Trace which, const std::string& line) {
+        if (which == Trace::LCommOut && !messages.empty()) sentAfter.push_back(line);
+    });
+
+    ASSERT_TRUE(dialler->Llamar("", "0123", 0));
+    ASSERT_TRUE(WaitUntil([&] { return !modem.ModemLineUp; }));
+    EXPECT_TRUE(dropped);
+    // Long enough for a reply timer, a bad-reply pause or a resend that
+    // should not be there any more.
+    RunEventsFor(3 * kTimeoutMs);
+    EXPECT_EQ(messages, std::vector<std::string>{Text("LblModemColgado")});
+    EXPECT_FALSE(comm.PortOpen());
+    EXPECT_FALSE(window.connections.back());
+    EXPECT_GE(window.hangUpHidden, 1);
+    EXPECT_FALSE(engine->ReplyTimerEnabled());
+    EXPECT_FALSE(engine->WaitLoopActive());
+    EXPECT_TRUE(loggedAfter.empty()) << loggedAfter.front();
+    EXPECT_TRUE(sentAfter.empty()) << sentAfter.front();
+    EXPECT_FALSE(sim.ModemLineUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LineDropTest,
+    ::testing::Values(DropCase{"BehindAReply", DropMoment::BehindAReply},
+                      DropCase{"InTheReplysWrite", DropMoment::InTheReplysWrite},
+                      DropCase{"AtAReplyTimeOut", DropMoment::AtAReplyTimeOut},
+                      DropCase{"InABadReplyPause", DropMoment::InABadReplyPause},
+                      DropCase{"BehindAOneShotReply", DropMoment::BehindAOneShotReply}),
+    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
 TEST(ModemResultLines, EachLineIsReadOnItsOwnAndOkMustStandAlone) {
     const auto table = ModemResultStrings();
     struct Case {
