@@ -97,6 +97,8 @@ bool PlausiblePin(const std::string& pin) {
 }
 
 bool ModemToCommandMode(ControlRS& link, ModemFramer& modem, GuiBridge* bridge, const ModemEscape& escape) {
+    // Talking to the modem itself: its "NO CARRIER" is an answer now.
+    link.SetModemLine(false);
     const bool escaped = EscapeAnswered(link, modem, escape);
     if (Cancelled(escape.cancel)) return false;
     std::string reply;

@@ -70,7 +70,8 @@ struct ModemEscape {
 // "+++", then "ATH" when the modem answered it (it was online: the call
 // ends) or "AT" when not (it was already in command mode). False when that
 // second command got no result ("the modem does not answer" is shown), or
-// at once when `escape.cancel` is set meanwhile (nothing shown).
+// at once when `escape.cancel` is set meanwhile (nothing shown). The link no
+// longer watches for a dropped line.
 bool ModemToCommandMode(ControlRS& link, ModemFramer& modem, GuiBridge* bridge, const ModemEscape& escape = {});
 
 enum class SimPinOutcome {

@@ -91,9 +91,8 @@ void LoaderModem::LoaderHangUpModem() {
     view_.ShowProcess(tools::LookupText("CTSendDlg.IDC_PROCESO.CUELGA."));
     if (!ModemLineOpen) return;
     // A line that dropped has no call left to end; the modem already said so.
-    const bool dropped = link_.ModemLineDropped();
-    link_.SetModemLine(false);
-    if (dropped) {
+    if (link_.ModemLineDropped()) {
+        link_.SetModemLine(false);
         ModemLineOpen = false;
         return;
     }

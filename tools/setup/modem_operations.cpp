@@ -56,7 +56,13 @@ bool DialModem(ModemContext& c) {
         Say(c, tools::LookupText("ControlRS.MensError.NOMUNBER."));
         return false;
     }
-    if (number.rfind("%%", 0) == 0) return true;
+    if (number.rfind("%%", 0) == 0) {
+        // Up without a call: watched all the same.
+        c.link.SetModemLine(true);
+        return true;
+    }
+    // A call is made anew: "NO CARRIER" is one of the answers to it.
+    c.link.SetModemLine(false);
     c.cancelDial = false;
     tools::QuietModemLink quiet(c.link);
     const auto notConnected = [&] {

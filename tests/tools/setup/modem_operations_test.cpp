@@ -54,6 +54,29 @@ TEST_F(ModemOperationsTest, DialsPollsThroughTheCallAndHangsUp) {
     EXPECT_TRUE(bridge_.Messages().empty());
 }
 
+// The far side hangs up between two requests. The modem, back in command
+// mode, echoes what it is sent, and the echo of a request reads as its
+// reply: every request fails with the modem's word instead, until a new
+// call is dialled, which is watched afresh.
+TEST_F(ModemOperationsTest, ALineDroppedBetweenRequestsFailsEveryRequestUntilTheNextCall) {
+    WithModem({});  // echo on, as a modem starts
+    ASSERT_TRUE(DialModem(context_));
+    std::string reply;
+    ASSERT_TRUE(link_.LinkTransact(slash_, "10", reply));
+    ASSERT_TRUE(sim_.DropLine());
+    EXPECT_FALSE(link_.LinkTransact(slash_, "10", reply));
+    EXPECT_FALSE(link_.LinkSend(slash_, "1100"));
+    EXPECT_TRUE(link_.ModemLineDropped());
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"no-carrier", "no-carrier"}));
+
+    ASSERT_TRUE(DialModem(context_));
+    EXPECT_FALSE(link_.ModemLineDropped());
+    ASSERT_TRUE(link_.LinkTransact(slash_, "10", reply));
+    EXPECT_EQ(reply.substr(0, 4), "9036");
+    EXPECT_TRUE(HangUpModem(context_));
+    EXPECT_EQ(MessageTexts().size(), 2u);
+}
+
 TEST_F(ModemOperationsTest, ACallLeftUpIsEscapedAfterTheInitStringAndDialledAgain) {
     // With the line up the init string goes through as data; the escape
     // only works after the modem's guard time of silence that follows it.

@@ -40,6 +40,7 @@ public:
             << "Dlg1.FORMAT_DATE.->%d/%m/%Y\r\n"
             << "ControlRS.MensError.NOMUNBER.->no-number\r\n"
             << "ControlRS.MensError.NO_MODEM.->no-modem\r\n"
+            << "ControlRS.MensError.NO_CARRIER.->no-carrier\r\n"
             << "ControlRS.MensError.BUSY.->busy\r\n"
             << "ControlRS.MensError.NO_LLAMA.->no-call\r\n"
             << "ControlRS.MensError.REINTENTO.->again?\r\n"
