@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -76,7 +77,8 @@ TEST(CheckSRecordLineTest, TellsEachFaultApart) {
 
 // A tool that has read S-records for decades agrees with ours.
 TEST(FormatSRecordTest, SrecInfoReadsOurRecordsWithoutComplaint) {
-    const std::string path = "/tmp/tavo_srecord_" + std::to_string(::getpid()) + ".s19";
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tavo_srecord_" + std::to_string(::getpid()) + ".s19")).string();
     {
         std::ofstream out(path, std::ios::binary);
         out << *FormatSRecord('0', 0, 4, "54383330") << "\r\n";

@@ -1,13 +1,15 @@
 // The README's path from an example program to the simulator, run exactly
 // as it stands: its commands are taken from the README and given to bash in
 // a home folder of the test's own, beside links to the build and the data,
-// so README and test cannot drift apart. The programs run offscreen; what a
-// newcomer would click is done by the test's plugin (readme_driver_plugin),
-// and the workstation's word on the shared block, set here as the
-// workstation would, lets TCOMP and TSEND close by themselves and gives TSET
-// the link settings a newcomer types into its link page. The README's first
-// start is run the same way: the workstation as scripts/run starts it, in a
-// home that has never seen it, against the sets the README lists.
+// so README and test cannot drift apart. They are pasted twice into one
+// shell, as by a technician who walks the path again. The programs run
+// offscreen; what a newcomer would click is done by the test's plugin
+// (readme_driver_plugin), and the workstation's word on the shared block,
+// set here as the workstation would, lets TCOMP and TSEND close by
+// themselves and gives TSET the link settings a newcomer types into its
+// link page. The README's first start is run the same way: the workstation
+// as scripts/run starts it, in a home that has never seen it, against the
+// sets the README lists.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -39,8 +41,12 @@ constexpr char kSection[] = "## From an example program to the simulator";
 constexpr char kFirstStartSection[] = "### What a first start shows";
 // The machine's own settings a newcomer does not have.
 const std::vector<std::string> kNotANewcomers = {"TAVO_SYSTEM_DIR", "TAVO_COM1", "TAVO_COM3"};
-// Generous: a sanitizer build starts its programs slowly.
+// Generous: a sanitizer build starts its programs slowly, and the path
+// runs twice.
 constexpr auto kPatience = std::chrono::seconds(240);
+// What the first paste's tavosim.pty is made to say before the second: a
+// terminal no simulator has.
+constexpr char kStaleTerminal[] = "/dev/pts/tavosim-of-the-first-paste";
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -185,12 +191,37 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
 
     std::map<std::string, std::string> environment = NewcomerEnvironment(home, log);
     environment.merge(state.Environment());
+    // After each paste: the COM1 it set, a tab, the path its simulator
+    // wrote. Then the simulator `kill %1` stopped must end, or the kill
+    // reached another; it has ended by the time a technician pastes again.
+    const fs::path com1 = root / "com1.txt";
+    const std::string afterPaste = "printf '%s\\t%s\\n' \"$TAVO_COM1\" \"$(cat ~/tavo-programs/tavosim.pty)\" >> '" +
+                                   com1.string() + "'\nwait\n";
+    // The first paste's tavosim.pty stays; named a terminal that no
+    // simulator has, a second paste that read it before its own simulator
+    // wrote there would point COM1 at nothing.
+    const std::string stale = std::string("printf '%s\\n' ") + kStaleTerminal + " > ~/tavo-programs/tavosim.pty\n";
     {
-        Shell shell(commands, tree, environment, kNotANewcomers);
+        Shell shell(commands + afterPaste + stale + commands + afterPaste, tree, environment, kNotANewcomers);
         const std::optional<int> status = shell.Wait();
         ASSERT_TRUE(status) << "the commands did not end:\n" << ReadText(log);
         EXPECT_EQ(*status, 0) << ReadText(log);
     }
+
+    // Each paste's COM1 is its own simulator's terminal.
+    std::istringstream pastes(ReadText(com1));
+    std::vector<std::string> terminals;
+    for (std::string line; std::getline(pastes, line);) {
+        SCOPED_TRACE("paste " + std::to_string(terminals.size() + 1));
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string set = line.substr(0, tab);
+        EXPECT_EQ(set.rfind("/dev/pts/", 0), 0u) << set;
+        EXPECT_NE(set, kStaleTerminal);
+        EXPECT_EQ(set, line.substr(tab + 1));
+        terminals.push_back(set);
+    }
+    EXPECT_EQ(terminals.size(), 2u) << ReadText(com1);
 
     const fs::path programs = home / "tavo-programs";
     EXPECT_TRUE(fs::exists(programs / "tavo36_lamp.obj"));
@@ -207,18 +238,20 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
         if (s.kind == "window") windows.push_back(s.text);
         if (s.kind == "value") values.push_back(s.text);
     }
-    // The one message of the whole path: the load went well.
-    EXPECT_EQ(messages, std::vector<std::string>{"TSEND: Programa cargado correctamente."}) << ReadText(log);
+    // Each paste's one message: the load went well.
+    const std::string loaded = "TSEND: Programa cargado correctamente.";
+    EXPECT_EQ(messages, (std::vector<std::string>{loaded, loaded})) << ReadText(log);
     // TSET read the demo setup of the controller's model and firmware: 36, 12.
-    ASSERT_EQ(reads.size(), 1u) << ReadText(log);
-    EXPECT_NE(reads[0].find("SETR3612.STR"), std::string::npos) << reads[0];
+    ASSERT_EQ(reads.size(), 2u) << ReadText(log);
+    for (const std::string& read : reads) EXPECT_NE(read.find("SETR3612.STR"), std::string::npos) << read;
     // The three windows of "Planta1", filled from the simulator, each with
     // its controller's version: the controller TSEND loaded is the model its
     // windows expect.
-    EXPECT_EQ(windows, (std::vector<std::string>{"Reles P01 | T36-v1.2", "Enteros P01 | T36-v1.2",
-                                                 "Floats P02 | T72-v1.2"}))
-        << ReadText(log);
-    EXPECT_GE(values.size(), 3u) << ReadText(log);
+    const std::vector<std::string> planta1 = {"Reles P01 | T36-v1.2", "Enteros P01 | T36-v1.2", "Floats P02 | T72-v1.2"};
+    std::vector<std::string> twice = planta1;
+    twice.insert(twice.end(), planta1.begin(), planta1.end());
+    EXPECT_EQ(windows, twice) << ReadText(log);
+    EXPECT_GE(values.size(), 6u) << ReadText(log);
     fs::remove_all(root);
 }
 

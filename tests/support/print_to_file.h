@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include "tests/support/picture.h"
+
 namespace tavo::testing_support {
 
 struct PrintToFileAnswer {
@@ -44,7 +46,7 @@ inline std::shared_ptr<PrintToFileAnswer> PrintToProposedFileWhenAsked(const QSt
         // The file entry is the list's last.
         printers->setCurrentIndex(printers->count() - 1);
         answer->proposed = file->text();
-        dialog->grab().save("/tmp/tavo_print_" + dialogName + ".png");
+        SavePicture(*dialog, "tavo_print_" + dialogName + ".png");
         dialog->accept();
     });
     timer->start();

@@ -47,7 +47,20 @@ void UsePrivateUserFolders() {
     }
     // Qt insists on a runtime folder only its user can enter.
     ::chmod((root / "run").c_str(), 0700);
+    // What a test writes to the temporary folder, or a program it starts,
+    // is its own too and goes with the rest.
+    std::filesystem::create_directories(root / "tmp");
+    ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
     ::unsetenv("TAVO_SYSTEM_DIR");
+}
+
+std::string PicturePath(const std::string& name) {
+    const char* kept = std::getenv("TAVO_TEST_PICTURES");
+    const std::filesystem::path folder =
+        kept != nullptr && *kept != '\0' ? std::filesystem::path(kept) : std::filesystem::temp_directory_path();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (folder / name).string();
 }
 
 }  // namespace tavo::testing_support

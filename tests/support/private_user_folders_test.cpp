@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ fs::path Env(const char* name) {
 
 fs::path PrivateRoot() { return Env("HOME").parent_path(); }
 
+// The system's temporary folder: TMPDIR as the program was started, which
+// the private folders have replaced since.
+fs::path SystemTemporaryFolder() {
+    std::ifstream start("/proc/self/environ", std::ios::binary);
+    for (std::string entry; std::getline(start, entry, '\0');) {
+        if (entry.starts_with("TMPDIR=") && entry.size() > 7) return entry.substr(7);
+    }
+    return "/tmp";
+}
+
 bool Inside(const fs::path& path, const fs::path& folder) {
     const std::string text = path.lexically_normal().string();
     const std::string prefix = folder.lexically_normal().string() + "/";
@@ -37,9 +48,10 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 
 TEST(PrivateUserFolders, HomeXdgFoldersAndTheSystemFolderAllLieInOneFreshTemporaryFolder) {
     const fs::path root = PrivateRoot();
-    EXPECT_EQ(root.parent_path(), fs::temp_directory_path());
+    EXPECT_EQ(root.parent_path(), SystemTemporaryFolder());
     EXPECT_TRUE(root.filename().string().starts_with("tavo-test-home-")) << root;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
         EXPECT_TRUE(Inside(Env(name), root)) << name << "=" << Env(name);
         EXPECT_TRUE(fs::is_directory(Env(name))) << name;
     }
@@ -49,6 +61,14 @@ TEST(PrivateUserFolders, HomeXdgFoldersAndTheSystemFolderAllLieInOneFreshTempora
     struct stat info {};
     ASSERT_EQ(::stat(Env("XDG_RUNTIME_DIR").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // The temporary folder the test and what it starts write into, with the
+    // pictures drawn for a look unless a person asked to keep them.
+    EXPECT_EQ(fs::temp_directory_path(), Env("TMPDIR"));
+    if (std::getenv("TAVO_TEST_PICTURES") == nullptr) {
+        const fs::path picture = PicturePath("look.png");
+        std::ofstream(picture) << "a window";
+        EXPECT_EQ(picture.parent_path(), Env("TMPDIR"));
+    }
 }
 
 TEST(PrivateUserFolders, AForkedChildLeavesTheFolderAndTheProgramTakesItAlongWhenItEnds) {
@@ -65,7 +85,8 @@ TEST(PrivateUserFolders, AForkedChildLeavesTheFolderAndTheProgramTakesItAlongWhe
     const std::string tmpdir = "TMPDIR=" + temp.string();
     std::vector<char*> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!std::string(*entry).starts_with("TMPDIR=")) environment.push_back(*entry);
+        const std::string text = *entry;
+        if (!text.starts_with("TMPDIR=") && !text.starts_with("TAVO_TEST_PICTURES=")) environment.push_back(*entry);
     }
     environment.push_back(const_cast<char*>(tmpdir.c_str()));
     environment.push_back(nullptr);

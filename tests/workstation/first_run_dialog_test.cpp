@@ -12,6 +12,7 @@
 
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "tests/support/picture.h"
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/monitor/widgets/window_set_loader.h"
 #include "workstation/shell/widgets/frm_parametros.h"
@@ -46,7 +47,7 @@ TEST(FirstRunDialogTest, AnEmptyLanguageEntryAsksForTheSettingsBeforeAnyWindow) 
             if (top != dialog && top->isVisible()) otherWindows = true;
         }
         EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Parámetros")) << "a first run keeps the designed texts";
-        dialog->grab().save("/tmp/tavo_parametros_firstrun.png");
+        testing_support::SavePicture(*dialog, "tavo_parametros_firstrun.png");
         dialog->TDirectorioUtilidades->setText("/opt/tavo/PC_TOOLS");
         dialog->OptIdioma[2]->click();
         dialog->BGuardar->click();

@@ -26,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/settings_store.h"
+#include "tests/support/picture.h"
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/message_labels.h"
@@ -167,7 +168,7 @@ TEST(LanguageWalkTest, EveryShippedLanguageWordsEveryMessage) {
 // The messages of the link, the files, the panel and the editor, and the
 // link's own windows, as a technician meets them in each shipped language.
 // Each box is also drawn, with Qt's buttons of that language, to
-// /tmp/lang_<language>_<n>.png for a look.
+// lang_<language>_<n>.png for a look (SavePicture).
 class WorkstationMessagesTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -177,8 +178,8 @@ protected:
             box.addButton(r.buttons == platform::MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
             if (r.buttons == platform::MsgButtons::YesNo) box.addButton(QMessageBox::No);
             box.show();  // laid out as the user sees it
-            box.grab().save(QString::fromStdString("/tmp/lang_" + platform::LanguageOfFile(GetParam()) + "_" +
-                                                   std::to_string(++drawn_) + ".png"));
+            SavePicture(box, QString::fromStdString("lang_" + platform::LanguageOfFile(GetParam()) + "_" +
+                                                    std::to_string(++drawn_) + ".png"));
             return platform::FirstButtonAnswer(r.buttons);
         });
     }
@@ -233,7 +234,7 @@ TEST_P(WorkstationMessagesTest, EveryMessageAndLinkWindowSpeaksTheLanguage) {
     const QString mark = platform::LanguageOfFile(GetParam()) == "en" ? "." : ",";
     ASSERT_TRUE(WaitUntil([&] { return comm->LblSpeed->text().endsWith("s."); }, 5000));
     EXPECT_EQ(comm->LblSpeed->text().mid(comm->LblSpeed->text().size() - 5, 1), mark) << comm->LblSpeed->text().toStdString();
-    comm->grab().save(QString::fromStdString("/tmp/lang_" + platform::LanguageOfFile(GetParam()) + "_comm.png"));
+    SavePicture(*comm, QString::fromStdString("lang_" + platform::LanguageOfFile(GetParam()) + "_comm.png"));
 
     // The link settings, their parity entries and the dialling window.
     core::ParametrosComm* settings = startup.LinkSettingsDialog();
@@ -244,12 +245,12 @@ TEST_P(WorkstationMessagesTest, EveryMessageAndLinkWindowSpeaksTheLanguage) {
             << settings->cboParity->itemText(i).toStdString();
     }
     settings->cboParity->setCurrentIndex(2);
-    settings->grab().save(QString::fromStdString("/tmp/lang_" + platform::LanguageOfFile(GetParam()) + "_settings.png"));
+    SavePicture(*settings, QString::fromStdString("lang_" + platform::LanguageOfFile(GetParam()) + "_settings.png"));
     auto* dialling = settings->findChild<QDialog*>("FrmLlamar");
     ASSERT_NE(dialling, nullptr);
     dialling->show();
     EXPECT_EQ(walk.Unkeyed(*dialling), std::vector<std::string>{}) << "dialling window";
-    dialling->grab().save(QString::fromStdString("/tmp/lang_" + platform::LanguageOfFile(GetParam()) + "_dialling.png"));
+    SavePicture(*dialling, QString::fromStdString("lang_" + platform::LanguageOfFile(GetParam()) + "_dialling.png"));
     dialling->hide();
     settings->cboSpeed->setEditText("abc");
     settings->cboParity->setCurrentIndex(0);
@@ -376,7 +377,7 @@ TEST(WorkstationMissingIniTest, TheBoxButtonIsSpanishLikeItsText) {
         QAbstractButton* ok = box.addButton(QMessageBox::Ok);
         buttons.push_back(ok->text());
         box.show();
-        box.grab().save("/tmp/lang_missing_ini.png");
+        SavePicture(box, "lang_missing_ini.png");
         return platform::MsgAnswer::Ok;
     });
     {

@@ -11,6 +11,7 @@
 
 #include "platform/message_box.h"
 #include "platform/widgets/qt_translations.h"
+#include "tests/support/picture.h"
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/core/widgets/frm_comm.h"
 #include "workstation/monitor/widgets/frm_dades.h"
@@ -64,7 +65,8 @@ TEST_P(StartupLayoutTest, EveryWindowOfTheFirstStartIsInViewAndFree) {
     EXPECT_FALSE(main.MdiArea()->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(main.MdiArea()->verticalScrollBar()->isVisible());
     WaitUntil([] { return false; }, 1500);  // the demo's values in the windows
-    main.grab().save(QString("/tmp/tavo_first_start_%1.png").arg(platform::LanguageOfFile(GetParam()).c_str()));
+    testing_support::SavePicture(
+        main, QString::fromStdString("tavo_first_start_" + platform::LanguageOfFile(GetParam()) + ".png"));
 
     // A window beyond the area: the area scrolls to it.
     auto* floats = qobject_cast<QMdiSubWindow*>(monitor::FindMonitoringWindow(main, "Floats P02")->parentWidget());

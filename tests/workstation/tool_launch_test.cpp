@@ -24,6 +24,7 @@
 #include "platform/settings_store.h"
 #include "platform/shared_state_library.h"
 #include "tests/shared_state/isolated_state.h"
+#include "tests/support/picture.h"
 #include "tests/workstation/workstation_environment.h"
 #include "workstation/core/language_file.h"
 #include "workstation/core/link_engine.h"
@@ -542,8 +543,8 @@ TEST_F(ToolLaunchTest, MessagesDrawnInEveryLanguage) {
             QMessageBox box(QMessageBox::NoIcon, "TAVOvisual", platform::ToQt(text));
             box.addButton(std::string(label) == "LblEPHC2" ? QMessageBox::Yes : QMessageBox::Ok);
             if (std::string(label) == "LblEPHC2") box.addButton(QMessageBox::No);
-            box.grab().save(QString::fromStdString("/tmp/tool_launch_" + platform::LanguageOfFile(language) + "_" +
-                                                   label + ".png"));
+            testing_support::SavePicture(
+                box, QString::fromStdString("tool_launch_" + platform::LanguageOfFile(language) + "_" + label + ".png"));
         }
     }
 }

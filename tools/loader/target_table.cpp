@@ -1,6 +1,7 @@
 #include "tools/loader/target_table.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "platform/checked_format.h"
 #include "protocol/srecord.h"
@@ -15,6 +16,15 @@ namespace {
 template <typename T>
 T Unsigned(const platform::SettingsStore& store, const std::string& section, const char* name, T def) {
     return static_cast<T>(static_cast<unsigned long>(store.GetInt(section, name, def)));
+}
+
+// A first address is not cut: one that 32 bits cannot hold (2^32 and more,
+// or below 0) is kept past every record's reach, where the range check
+// refuses it, instead of passing as its low bits (4294967296 as 0).
+std::uint32_t Address(const platform::SettingsStore& store, const std::string& section, const char* name) {
+    constexpr long kLargest = std::numeric_limits<std::uint32_t>::max();
+    const long value = store.GetInt(section, name, 0);
+    return static_cast<std::uint32_t>(value < 0 || value > kLargest ? kLargest : value);
 }
 
 // The S0 record carries the start text after its 2 address bytes and
@@ -71,19 +81,19 @@ platform::Result LoadTargetTable(const platform::SettingsStore& store, LoaderSet
         e.VModem = Unsigned<std::uint8_t>(store, section, "V Modem", 0);
         e.Inicio = store.GetString(section, "Inicio", "T8300000000");
         e.LonPrograma = Unsigned<std::uint8_t>(store, section, "LonPrograma", 0);
-        e.IniPrograma = Unsigned<std::uint32_t>(store, section, "IniPrograma", 0);
+        e.IniPrograma = Address(store, section, "IniPrograma");
         e.IncPrograma = Unsigned<std::uint8_t>(store, section, "IncPrograma", 0);
         e.LonVector = Unsigned<std::uint8_t>(store, section, "LonVector", 4);
-        e.IniTextos = Unsigned<std::uint32_t>(store, section, "IniTextos", 0);
+        e.IniTextos = Address(store, section, "IniTextos");
         e.IncTextos = Unsigned<std::uint8_t>(store, section, "IncTextos", 0);
         e.LonFichero = Unsigned<std::uint8_t>(store, section, "LonFichero", 0);
-        e.IniFichero = Unsigned<std::uint32_t>(store, section, "IniFichero", 0);
+        e.IniFichero = Address(store, section, "IniFichero");
         e.IncFichero = Unsigned<std::uint8_t>(store, section, "IncFichero", 0);
         e.LonCampo = Unsigned<std::uint8_t>(store, section, "LonCampo", 0);
-        e.IniCampo = Unsigned<std::uint32_t>(store, section, "IniCampo", 0);
+        e.IniCampo = Address(store, section, "IniCampo");
         e.IncCampo = Unsigned<std::uint8_t>(store, section, "IncCampo", 0);
         e.LonComando = Unsigned<std::uint8_t>(store, section, "LonComando*", 0);
-        e.IniNombre = Unsigned<std::uint32_t>(store, section, "IniNombre", 0);
+        e.IniNombre = Address(store, section, "IniNombre");
         e.Final = Unsigned<std::uint16_t>(store, section, "Final", 0);
         if (e.CabeceraObj == "ERROR" || e.Version == 0) {
             table.clear();

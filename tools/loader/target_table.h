@@ -56,7 +56,8 @@ inline constexpr char kModelValueErrorKey[] = "CTSendDlg.Inicicar.VALOR_MODELO."
 // in `detail`): a start text over 252 characters, a step over 251 bytes, a
 // program or data-file line too short for its two leading digits, an
 // address line too short for its "*" and four digits, a first address past
-// what a record's six address digits can say.
+// what a record's six address digits can say (judged as written, so that
+// 4294967296 is refused, not read as 0).
 platform::Result LoadTargetTable(const platform::SettingsStore& store, LoaderSettings& settings,
                                  std::vector<TargetEntry>& table);
 

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <thread>
 
 #include "platform/message_box.h"
+#include "tests/support/picture.h"
 
 namespace tavo::platform {
 namespace {
@@ -29,7 +29,7 @@ struct SeenBox {
 };
 
 // Waits for the modal box, notes what it shows and clicks the button with
-// the given text, as a user would. A snapshot goes to $TAVO_GRAB_DIR when set.
+// the given text, as a user would, keeping a picture of it.
 void AnswerNextBox(SeenBox& seen, const QString& buttonText) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll, &seen, buttonText] {
@@ -43,9 +43,7 @@ void AnswerNextBox(SeenBox& seen, const QString& buttonText) {
         seen.wasModal = box->isModal();
         for (auto* b : box->buttons()) seen.buttons << b->text().remove('&');
         seen.defaultButton = box->defaultButton() ? box->defaultButton()->text().remove('&') : QString();
-        if (const char* dir = std::getenv("TAVO_GRAB_DIR")) {
-            box->grab().save(QString::fromLocal8Bit(dir) + "/message_box.png");
-        }
+        testing_support::SavePicture(*box, "message_box.png");
         for (auto* b : box->buttons()) {
             if (b->text().remove('&') == buttonText) b->click();
         }

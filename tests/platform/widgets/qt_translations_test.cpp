@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "tests/support/picture.h"
+
 namespace tavo::platform {
 namespace {
 
@@ -34,7 +36,7 @@ QStringList FileDialogButtons(const char* grabTo) {
         texts << button->text().remove('&');
     }
     texts.sort();
-    if (grabTo != nullptr) dialog.grab().save(grabTo);
+    if (grabTo != nullptr) testing_support::SavePicture(dialog, grabTo);
     return texts;
 }
 
@@ -45,8 +47,8 @@ TEST(QtTranslations, QtsOwnDialogsSpeakTheProgramsLanguage) {
         const char* grabTo;
     };
     const Case cases[] = {
-        {"Tcomp.lng", {"Abrir", "Cancelar"}, "/tmp/qt_file_dialog_es.png"},
-        {"TAVOvisualFr.LNG", {"Annuler", "Ouvrir"}, "/tmp/qt_file_dialog_fr.png"},
+        {"Tcomp.lng", {"Abrir", "Cancelar"}, "qt_file_dialog_es.png"},
+        {"TAVOvisualFr.LNG", {"Annuler", "Ouvrir"}, "qt_file_dialog_fr.png"},
         {"Tcomp_en.lng", {"Cancel", "Open"}, nullptr},
     };
     for (const Case& c : cases) {

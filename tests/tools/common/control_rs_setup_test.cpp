@@ -260,7 +260,8 @@ TEST_F(ControlRSSetupTest, RefusedFramingSendsNothingAndSaysNothing) {
 // shipped language file: why, naming the device, and where the COM number
 // was pointed at it, so the technician knows what to change.
 TEST(ControlRSPortMessageTest, APortThatDoesNotOpenIsToldInTheToolsLanguageWithWhereItIsSet) {
-    const std::string config = "/tmp/tavo_port_message_" + std::to_string(::getpid());
+    const std::string config =
+        (std::filesystem::temp_directory_path() / ("tavo_port_message_" + std::to_string(::getpid()))).string();
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const std::string missing = config + "/ttyUSB7";
     QuietPty held;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -19,7 +20,9 @@ inline constexpr char kNoRespText[] = "Sin respuesta del controlador";
 
 class LinkMessages {
 public:
-    LinkMessages() : path_("/tmp/tavo_link_messages_" + std::to_string(::getpid()) + ".lng") {
+    LinkMessages()
+        : path_((std::filesystem::temp_directory_path() / ("tavo_link_messages_" + std::to_string(::getpid()) + ".lng"))
+                    .string()) {
         std::ofstream(path_, std::ios::binary) << "ControlRS.NoPort.->" << kNoPortText << "\r\n"
                                                << "ControlRS.NoConfig.->" << kNoConfigText << "\r\n"
                                                << "ControlRS.MensError.NO_DISP.->" << kNoDispText << "\r\n"

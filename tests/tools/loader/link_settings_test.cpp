@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/atomic_file.h"
@@ -21,7 +22,8 @@ protected:
         return bytes;
     }
 
-    std::string path_ = "/tmp/tavo_linkcfg_" + std::to_string(::getpid()) + ".cfg";
+    std::string path_ =
+        (std::filesystem::temp_directory_path() / ("tavo_linkcfg_" + std::to_string(::getpid()) + ".cfg")).string();
     LoaderSettings defaults_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "tools/common/language_table.h"
@@ -77,42 +79,48 @@ TEST_F(TargetTableTest, ValuesNoRecordOrLineCouldHoldAreRefusedByName) {
     struct Case {
         const char* setting;
         std::string largest;  // still read
-        std::string refused;
+        std::vector<std::string> refused;
     };
+    // A record's address has six hex digits at most (S2), on either load
+    // path. Judged as written: 2^32 (4294967296) and 2^32 + 0x1000
+    // (4294971392) are no addresses 0 and 0x1000, a number past any integer
+    // is no address either, and -(2^32 - 1) is no address 1.
+    const std::vector<std::string> pastAnyAddress = {"16777216", "4294967296", "4294971392",
+                                                     "99999999999999999999", "-4294967295"};
     const Case cases[] = {
         // S0 count = text + 2 address bytes + checksum.
-        {"Inicio", std::string(252, 'T'), std::string(253, 'T')},
+        {"Inicio", std::string(252, 'T'), {std::string(253, 'T')}},
         // S2 count = step + 3 address bytes + checksum.
-        {"IncPrograma", "251", "252"},
-        {"IncTextos", "251", "255"},
+        {"IncPrograma", "251", {"252"}},
+        {"IncTextos", "251", {"255"}},
         // Too short for the two leading digits, or for "*" and four digits;
         // 0 (no such lines) stays allowed.
-        {"LonPrograma", "2", "1"},
-        {"LonFichero", "0", "1"},
-        {"LonComando*", "5", "4"},
-        // A record's address has six hex digits at most (S2), on either load
-        // path; the address settings are read to 32 bits.
-        {"IniPrograma", "16777215", "16777216"},
-        {"IniTextos", "16777215", "16777216"},
-        {"IniFichero", "16777215", "16777216"},
-        {"IniCampo", "16777215", "16777216"},
-        {"IniNombre", "16777215", "16777216"},
+        {"LonPrograma", "2", {"1"}},
+        {"LonFichero", "0", {"1"}},
+        {"LonComando*", "5", {"4"}},
+        {"IniPrograma", "16777215", pastAnyAddress},
+        {"IniTextos", "16777215", pastAnyAddress},
+        {"IniFichero", "16777215", pastAnyAddress},
+        {"IniCampo", "16777215", pastAnyAddress},
+        {"IniNombre", "16777215", pastAnyAddress},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting);
         SetUp();
         store_.SetInt("Settings", "Modelos", 2);
         Model(0, "A", 1);
         Model(1, "TAVO-B V2", 2);
         store_.SetString("Modelo01", c.setting, c.largest);
-        ASSERT_TRUE(LoadTargetTable(store_, settings_, table_));
+        ASSERT_TRUE(LoadTargetTable(store_, settings_, table_)) << c.setting;
         EXPECT_EQ(table_.size(), 2u);
-        store_.SetString("Modelo01", c.setting, c.refused);
-        const platform::Result r = LoadTargetTable(store_, settings_, table_);
-        EXPECT_FALSE(r);
-        EXPECT_EQ(r.key, kModelValueErrorKey);
-        EXPECT_EQ(r.detail, std::string(c.setting) + " of TAVO-B V2 in Modelo01");
-        EXPECT_TRUE(table_.empty());
+        for (const std::string& refused : c.refused) {
+            SCOPED_TRACE(std::string(c.setting) + "=" + refused.substr(0, 24));
+            store_.SetString("Modelo01", c.setting, refused);
+            const platform::Result r = LoadTargetTable(store_, settings_, table_);
+            EXPECT_FALSE(r);
+            EXPECT_EQ(r.key, kModelValueErrorKey);
+            EXPECT_EQ(r.detail, std::string(c.setting) + " of TAVO-B V2 in Modelo01");
+            EXPECT_TRUE(table_.empty());
+        }
     }
     tools::FreeLanguageFile();
     std::filesystem::remove(language);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ inline constexpr char kVersionErrorText[] = "version-error";
 
 class SetupMessages {
 public:
-    SetupMessages() : path_("/tmp/tavo_setup_messages_" + std::to_string(::getpid()) + ".lng") {
+    SetupMessages()
+        : path_((std::filesystem::temp_directory_path() / ("tavo_setup_messages_" + std::to_string(::getpid()) + ".lng"))
+                    .string()) {
         std::ofstream(path_, std::ios::binary)
             << "CTSetupDlg.LeerSetup.Error.->" << kReadErrorText << "\r\n"
             << "CTSetupDlg.GrabarSetup.Error.->" << kWriteErrorText << "\r\n"

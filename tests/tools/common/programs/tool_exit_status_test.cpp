@@ -20,6 +20,7 @@
 #include "platform/shared_state_library.h"
 #include "testing/simulator/simulator.h"
 #include "tests/shared_state/isolated_state.h"
+#include "tests/support/private_user_folders.h"
 #include "tests/support/spawned_program.h"
 
 namespace tavo::tools {
@@ -230,7 +231,7 @@ TEST_F(TsendExitStatusTest, APortThatDoesNotOpenIsToldInTheToolsLanguage) {
     const fs::path lamp = WithLinkFile(CompiledLamp(), "LAMP", "01");
     const std::string device = Work("ttyUSB7").string();
     // The box as the technician sees it, for a look.
-    const fs::path pictures = fs::temp_directory_path() / "tsend_port_message";
+    const fs::path pictures = testing_support::PicturePath("tsend_port_message");
     fs::create_directories(pictures);
     const Outcome outcome =
         Run(TSEND_PATH, {"-c", lamp.string()}, {{"TAVO_COM1", device}, {"TAVO_TOOL_HAND_PICTURES", pictures.string()}});

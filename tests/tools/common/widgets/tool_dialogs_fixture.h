@@ -5,12 +5,14 @@
 
 #include <QWidget>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "tests/support/picture.h"
 #include "tools/common/language_table.h"
 
 namespace tavo::tools {
@@ -18,7 +20,8 @@ namespace tavo::tools {
 class ToolDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = "/tmp/tavo_tool_dialogs_" + std::to_string(::getpid()) + ".lng";
+        path_ = (std::filesystem::temp_directory_path() / ("tavo_tool_dialogs_" + std::to_string(::getpid()) + ".lng"))
+                    .string();
         std::ofstream file(path_, std::ios::binary);
         file << "CPIN.Title.->PIN de la tarjeta SIM\r\n"
                 "CPIN.Texto.->Introduzca el PIN de la tarjeta SIM del m\xF3" "dem\r\n"
@@ -41,7 +44,7 @@ protected:
 
     // Keeps a picture of the window for a look by eye, outside the tree.
     static void Snapshot(QWidget& widget, const char* name) {
-        widget.grab().save(QString("/tmp/") + name + ".png");
+        testing_support::SavePicture(widget, QString(name) + ".png");
     }
 
     std::vector<platform::MessageRequest> messages_;

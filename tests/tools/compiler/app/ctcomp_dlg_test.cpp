@@ -36,6 +36,7 @@
 #include "platform/widgets/qt_translations.h"
 #include "tests/shared_state/isolated_state.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/picture.h"
 #include "tests/support/print_to_file.h"
 #include "tests/tools/compiler/app/tcomp_scratch.h"
 #include "tools/common/language_table.h"
@@ -153,7 +154,7 @@ TEST_F(CTCompDlgTest, CompilesTheSourceItWasGivenAndReportsSuccess) {
     EXPECT_NE(log.find("Guardando fichero LAMP.obj\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Fichero compilado -\t  0 errores\n"), std::string::npos) << log;
     EXPECT_TRUE(messages_.empty());
-    dialog.grab().save("/tmp/tcomp_dialog.png");
+    testing_support::SavePicture(dialog, "tcomp_dialog.png");
 
     // Closing afterwards keeps the outputs and the result already reported.
     dialog.reject();
@@ -230,7 +231,7 @@ TEST_F(CTCompDlgTest, ASourceTooLargeToBeAProgramIsSaidToBeSo) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "huge.obj"));
     EXPECT_FALSE(fs::exists(scratch_.SourceFolder() / "huge.lst"));
-    dialog.grab().save("/tmp/tcomp_too_large.png");
+    testing_support::SavePicture(dialog, "tcomp_too_large.png");
 }
 
 TEST_F(CTCompDlgTest, AskedForTheModelTakesATypedNameInAnyCaseAndRefusesAnUnknownOne) {
@@ -239,7 +240,7 @@ TEST_F(CTCompDlgTest, AskedForTheModelTakesATypedNameInAnyCaseAndRefusesAnUnknow
         auto* combo = modal->findChild<QComboBox*>("1007");
         offered = modal->windowTitle() == "Modelo de equipo" && combo->count() == 2 &&
                   combo->currentText() == "TAVO36";
-        modal->grab().save("/tmp/tcomp_sel_equipo.png");
+        testing_support::SavePicture(*modal, "tcomp_sel_equipo.png");
         combo->lineEdit()->setText("TAVO-999");
         QTest::mouseClick(modal->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
         EXPECT_TRUE(modal->isVisible()) << "an unknown name must leave the choice open";
@@ -292,7 +293,7 @@ TEST_F(CTCompDlgTest, TheAboutEntryShowsTheVersionAndIsLeftOutWithoutItsText) {
     QString version;
     WhenModalAppears("CAboutDlg", [&version](QWidget* modal) {
         version = modal->findChild<QLabel*>("1009")->text();
-        modal->grab().save("/tmp/tcomp_about.png");
+        testing_support::SavePicture(*modal, "tcomp_about.png");
         static_cast<QDialog*>(modal)->accept();
     });
     about->trigger();
@@ -371,8 +372,8 @@ protected:
         CTCompDlgTest::TearDown();
     }
     bool Spanish() const { return std::string(GetParam()) == "Tcomp.lng"; }
-    std::string Grab(const char* what) const {
-        return "/tmp/tcomp_" + std::string(what) + "_" + (Spanish() ? "es" : "en") + ".png";
+    QString Grab(const char* what) const {
+        return QString("tcomp_%1_%2.png").arg(what, Spanish() ? "es" : "en");
     }
 };
 
@@ -382,25 +383,25 @@ TEST_P(CTCompDlgLanguageTest, EveryWindowSpeaksTheLanguageOfTheLanguageFile) {
         for (QAbstractButton* button : modal->findChild<QDialogButtonBox*>()->buttons()) {
             fileButtons << button->text().remove('&');
         }
-        modal->grab().save(QString::fromStdString(Grab("open_source")));
+        testing_support::SavePicture(*modal, Grab("open_source"));
         static_cast<QDialog*>(modal)->reject();
     });
     CTCompDlg& dialog = Open(0, {});
     ASSERT_TRUE(QTest::qWaitFor([this] { return CancelButton()->text() == (Spanish() ? "Salir" : "Exit"); }, 5000));
     fileButtons.sort();
     EXPECT_EQ(fileButtons, Spanish() ? QStringList({"Abrir", "Cancelar"}) : QStringList({"Cancel", "Open"}));
-    dialog.grab().save(QString::fromStdString(Grab("cancelled")));
+    testing_support::SavePicture(dialog, Grab("cancelled"));
 
     QStringList entries;
     QString version;
     WhenModalAppears("CAboutDlg", [this, &version](QWidget* modal) {
         version = modal->findChild<QLabel*>("1009")->text();
-        modal->grab().save(QString::fromStdString(Grab("about")));
+        testing_support::SavePicture(*modal, Grab("about"));
         static_cast<QDialog*>(modal)->accept();
     });
     WithLogMenu(dialog.findChild<QPlainTextEdit*>("1000"), [this, &entries](QMenu* menu) {
         entries = ActionTexts(menu);
-        menu->grab().save(QString::fromStdString(Grab("log_menu")));
+        testing_support::SavePicture(*menu, Grab("log_menu"));
         QAction* about = dialog_->findChild<QAction*>("AboutMenu");
         ASSERT_TRUE(menu->actions().contains(about));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(about).center());
@@ -417,21 +418,21 @@ TEST_P(CTCompDlgLanguageTest, TheModelChoiceAndThePrintDialogSpeakTheLanguageToo
     WhenModalAppears("SelEquipo", [this, &title, &okButton](QWidget* modal) {
         title = modal->windowTitle();
         okButton = modal->findChild<QPushButton*>("IDOK")->text().remove('&');
-        modal->grab().save(QString::fromStdString(Grab("sel_equipo")));
+        testing_support::SavePicture(*modal, Grab("sel_equipo"));
         static_cast<QDialog*>(modal)->reject();
     });
     CTCompDlg& dialog = Open(0, scratch_.WriteSource("ANY.PRG", {"        LD      1", "        END"}));
     ASSERT_TRUE(QTest::qWaitFor([this] { return CancelButton()->text() == (Spanish() ? "Salir" : "Exit"); }, 5000));
     EXPECT_EQ(title, Spanish() ? "Modelo de equipo" : "Controller model");
     EXPECT_EQ(okButton, Spanish() ? "Aceptar" : "OK");
-    dialog.grab().save(QString::fromStdString(Grab("unknown_model")));
+    testing_support::SavePicture(dialog, Grab("unknown_model"));
 
     QStringList printButtons;
     WhenModalAppears("PrintLog", [this, &printButtons](QWidget* modal) {
         for (const QPushButton* button : modal->findChildren<QPushButton*>()) {
             printButtons << button->text().remove('&');
         }
-        modal->grab().save(QString::fromStdString(Grab("print_dialog")));
+        testing_support::SavePicture(*modal, Grab("print_dialog"));
         static_cast<QDialog*>(modal)->reject();
     });
     QTest::mouseClick(dialog.findChild<QWidget*>("1014"), Qt::LeftButton);
@@ -532,7 +533,7 @@ TEST_F(CTCompDlgPrintTest, ALongLogGoesOnOverPagesAndAWideLineLosesNoCharacter) 
     EXPECT_NE(text.find("row 149"), std::string::npos);
     // Kept outside the tree for a look by eye.
     std::error_code ignored;
-    fs::copy_file(Pdf(), "/tmp/tcomp_log.pdf", fs::copy_options::overwrite_existing, ignored);
+    fs::copy_file(Pdf(), testing_support::PicturePath("tcomp_log.pdf"), fs::copy_options::overwrite_existing, ignored);
     std::string joined;
     for (const char c : text) {
         if (c != '\n' && c != ' ' && c != '\f') joined += c;
@@ -550,7 +551,7 @@ TEST_F(CTCompDlgPrintTest, ThePrintButtonAsksForAPrinterAndACancelPrintsNothing)
         asked = true;
         // Named before the dialog shows, so a PDF is offered under this name.
         offeredName = static_cast<QPrintDialog*>(modal)->printer()->docName();
-        modal->grab().save("/tmp/tcomp_print_dialog.png");
+        testing_support::SavePicture(*modal, "tcomp_print_dialog.png");
         static_cast<QDialog*>(modal)->reject();
     });
     QTest::mouseClick(dialog.findChild<QWidget*>("1014"), Qt::LeftButton);

@@ -19,6 +19,7 @@
 
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "tests/support/picture.h"
 #include "tests/tools/common/retry_entry_cases.h"
 #include "tests/tools/loader/loader_fixture.h"
 #include "tools/common/language_table.h"
@@ -99,7 +100,7 @@ TEST_F(CTSendDlgTest, RemoteLoadShowsItsProgressInEveryLanguage) {
             for (const auto& entry : sim_.Log()) sent += entry.telegram.rfind("/08A2", 0) == 0;
             if (drawn || sent < 30) return;
             QApplication::processEvents();
-            dialog.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_remote.png"));
+            testing_support::SavePicture(dialog, QString::fromStdString("tsend_" + tag + "_remote.png"));
             step = dialog.findChild<QLabel*>("1002")->text();
             state = dialog.findChild<QLabel*>("1003")->text();
             bar = dialog.findChild<QProgressBar*>()->value();
@@ -312,7 +313,8 @@ TEST_F(CTSendDlgTest, RetriesPagePromptsForTheFirstRefusedEntry) {
                     EXPECT_TRUE(dialog.isVisible());
                     EXPECT_EQ(dialog.findChild<QTabWidget*>("1040")->currentIndex(), 2);
                     if (c.typed == std::string("abc"))
-                        dialog.grab().save(QString("/tmp/tsend_config_refused_%1_%2.png").arg(language, c.edit));
+                        testing_support::SavePicture(
+                            dialog, QString("tsend_config_refused_%1_%2.png").arg(language, c.edit));
                     continue;
                 }
                 EXPECT_TRUE(Shown().empty());
@@ -383,7 +385,7 @@ TEST_F(CTSendDlgTest, DialogsDrawnInEveryLanguage) {
         main.SetField("1003", "Linea 120 de 400");
         main.SetField("1004", "0 min 42 s");
         main.SetProgress(300, " 30 %");
-        main.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_main.png"));
+        testing_support::SavePicture(main, QString::fromStdString("tsend_" + tag + "_main.png"));
         LinkSettings link;
         DefaultLinkSettings(link, settings_);
         link.UseModem = true;
@@ -392,15 +394,16 @@ TEST_F(CTSendDlgTest, DialogsDrawnInEveryLanguage) {
         auto* tabs = config.findChild<QTabWidget*>("1040");
         for (int page = 0; page < 3; ++page) {
             tabs->setCurrentIndex(page);
-            config.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_config" + std::to_string(page) + ".png"));
+            testing_support::SavePicture(
+                config, QString::fromStdString("tsend_" + tag + "_config" + std::to_string(page) + ".png"));
         }
         SeleccionEquipo select(table_);
-        select.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_select.png"));
+        testing_support::SavePicture(select, QString::fromStdString("tsend_" + tag + "_select.png"));
         main.ResetWindow()->ResetCount = "2";
         main.ResetWindow()->ShowResetCount();
-        main.ResetWindow()->grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_reset.png"));
+        testing_support::SavePicture(*main.ResetWindow(), QString::fromStdString("tsend_" + tag + "_reset.png"));
         ModemRetryDlg retry(tools::ModemRetryQuestion(true, 7), &main);
-        retry.grab().save(QString::fromStdString("/tmp/tsend_" + tag + "_modem_retry.png"));
+        testing_support::SavePicture(retry, QString::fromStdString("tsend_" + tag + "_modem_retry.png"));
         EXPECT_FALSE(retry.findChild<QPushButton*>("IDOK")->text().isEmpty());
         EXPECT_FALSE(retry.findChild<QPushButton*>("IDCANCEL")->text().isEmpty());
         EXPECT_FALSE(main.windowTitle().isEmpty());

@@ -34,6 +34,7 @@
 #include "tests/shared_state/isolated_state.h"
 #include "tests/support/event_loop_wait.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/picture.h"
 #include "tests/support/print_to_file.h"
 #include "tests/tools/common/retry_entry_cases.h"
 #include "tools/common/language_table.h"
@@ -253,7 +254,7 @@ TEST_F(CTSetupDlgTest, AdvancedSettingsTakeSecondsAndCancelKeepsThem) {
             auto* advanced = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(advanced, nullptr);
             advanced->findChild<QLineEdit*>("1042")->setText(reply);
-            advanced->grab().save("/tmp/tset_avanzado.png");
+            testing_support::SavePicture(*advanced, "tset_avanzado.png");
             if (ok)
                 advanced->findChild<QPushButton*>("IDOK")->click();
             else
@@ -397,7 +398,8 @@ TEST_F(CTSetupDlgTest, AdvancedSettingsPromptOnceHoweverTheDialogEnds) {
                             stayedAtOk = true;
                             atOk = shown_;
                             if (c.typed == std::string("abc"))
-                                advanced->grab().save(QString("/tmp/tset_avanzado_refused_%1_%2.png").arg(language, c.edit));
+                                testing_support::SavePicture(
+                                    *advanced, QString("tset_avanzado_refused_%1_%2.png").arg(language, c.edit));
                             box->setText(shown);
                             advanced->findChild<QPushButton*>("IDCANCEL")->click();
                             break;
@@ -425,7 +427,7 @@ TEST_F(CTSetupDlgTest, AdvancedSettingsPromptOnceHoweverTheDialogEnds) {
         // The prompt as the message layer's box shows it.
         const auto& shown = tools::testing::kRetryEntryCases[8];
         QMessageBox box(QMessageBox::Warning, "TSET", platform::ToQt(spanish ? shown.spanish : shown.english));
-        box.grab().save(QString("/tmp/tset_avanzado_prompt_%1.png").arg(language));
+        testing_support::SavePicture(box, QString("tset_avanzado_prompt_%1.png").arg(language));
     }
 }
 
@@ -457,7 +459,7 @@ TEST_F(CTSetupDlgTest, AWrongPeripheralIsRefusedOnceAndComesBackSelected) {
         EXPECT_EQ(shown_, once) << language;
         EXPECT_EQ(tree->currentItem(), TreeItem(10));
         EXPECT_EQ(dialog.Settings.NumPerif, kPeripheral);
-        dialog.grab().save(QString("/tmp/tset_link_refused_%1.png").arg(language));
+        testing_support::SavePicture(dialog, QString("tset_link_refused_%1.png").arg(language));
 
         // Tab out of the box.
         shown_.clear();
@@ -504,7 +506,7 @@ TEST_F(CTSetupDlgTest, EveryPageInEachLanguage) {
                         << language << " page " << page << " " << label->objectName().toStdString();
                 }
             }
-            dialog.grab().save(QString("/tmp/tset_%1_page%2.png").arg(language).arg(page));
+            testing_support::SavePicture(dialog, QString("tset_%1_page%2.png").arg(language).arg(page));
         }
         for (QTreeWidgetItemIterator it(dialog.findChild<QTreeWidget*>("1004")); *it; ++it)
             EXPECT_FALSE((*it)->text(0).isEmpty());
@@ -590,7 +592,7 @@ TEST_F(EditPageTest, EditsEveryKindOfFieldRefusesBadValuesAndWritesTheSetupBack)
     EXPECT_EQ(EditBox("1019")->text(), "3000");
     EXPECT_FALSE(Label("1025")->isHidden() || Label("1016")->isVisible());
     EXPECT_TRUE(fs::exists(fs::path(dialog.CacheFolder) / "DESC3612.STR"));
-    dialog.grab().save("/tmp/tset_edit_device.png");
+    testing_support::SavePicture(dialog, "tset_edit_device.png");
 
     struct Refusal {
         const char* box;
@@ -748,7 +750,7 @@ TEST_F(EditPageTest, TheEditPageInEachLanguage) {
         Language(language);
         Open(0);
         LoadNumbered(12);
-        dialog_->grab().save(QString("/tmp/tset_edit_%1.png").arg(language));
+        testing_support::SavePicture(*dialog_, QString("tset_edit_%1.png").arg(language));
         EXPECT_EQ(platform::FromQt(Find<QPushButton>(3, "1135")->text()), tools::LookupText("Dlg3.IMPRIMIR."));
         EXPECT_FALSE(Find<QPushButton>(3, "1135")->text().isEmpty());
     }

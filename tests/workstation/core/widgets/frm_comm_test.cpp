@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <filesystem>
+
+#include "tests/support/picture.h"
 #include "tests/workstation/core/link_fixture.h"
 #include "workstation/core/screen_refresh.h"
 
@@ -124,10 +127,11 @@ TEST_F(FrmCommTest, CancellingTheRecordingDialogLeavesTheBoxClear) {
     EXPECT_FALSE(form->ChkGravaElDialeg->isChecked());
     EXPECT_FALSE(engine->Recording());
 
-    form->SetFileChooser([] { return std::string("/tmp/linea.LEC"); });
+    const std::string chosen = (std::filesystem::temp_directory_path() / "linea.LEC").string();
+    form->SetFileChooser([&] { return chosen; });
     form->ChkGravaElDialeg->click();
     EXPECT_TRUE(form->ChkGravaElDialeg->isChecked());
-    EXPECT_EQ(form->ChkGravaElDialeg->property("Tag").toString(), "/tmp/linea.LEC");
+    EXPECT_EQ(form->ChkGravaElDialeg->property("Tag").toString().toStdString(), chosen);
     EXPECT_TRUE(engine->Recording());
 
     form->ChkGravaElDialeg->click();
@@ -219,7 +223,7 @@ TEST_F(FrmCommTest, RendersForALook) {
     engine->AddManualReply("/051700000119;->/05970000000000B3;");
     ASSERT_TRUE(WaitUntil([&] { return !form->RTEventsPort->toPlainText().isEmpty() && form->LXivato->count() > 1; }));
     EXPECT_TRUE(form->RTEventsPort->toPlainText().contains(QString::fromUtf8("Error de CheckSUM")));
-    if (const char* out = std::getenv("TAVO_RENDER_DIR")) form->grab().save(QString(out) + "/frm_comm.png");
+    testing_support::SavePicture(*form, "frm_comm.png");
 }
 
 }  // namespace

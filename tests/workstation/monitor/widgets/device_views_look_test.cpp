@@ -1,10 +1,11 @@
 // Every device view as a user sees it, in each shipped language: rendered
-// offscreen into /tmp (tavo_<window>_<language>.png) and checked for its
+// offscreen into a picture (tavo_<window>_<language>.png) and checked for its
 // translated title.
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
 
+#include "tests/support/picture.h"
 #include "tests/workstation/monitor/widgets/device_view_fixture.h"
 #include "workstation/monitor/widgets/frm_canvi_hora.h"
 #include "workstation/monitor/widgets/frm_errores.h"
@@ -36,8 +37,8 @@ class DeviceViewsLook : public testing_support::DeviceViewTest, public ::testing
 protected:
     DeviceViewsLook() : DeviceViewTest(kSets, GetParam().file) {}
     void Save(QWidget* window, const char* name) {
-        const QString path = QString("/tmp/tavo_%1_%2.png").arg(name, GetParam().language);
-        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+        const QString picture = QString("tavo_%1_%2.png").arg(name, GetParam().language);
+        EXPECT_TRUE(testing_support::SavePicture(*window, picture)) << picture.toStdString();
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/qt_text.h"
+#include "tests/support/picture.h"
 #include "tests/workstation/monitor/widgets/device_view_fixture.h"
 #include "workstation/core/data_file_download.h"
 #include "workstation/core/message_labels.h"
@@ -42,7 +43,7 @@ protected:
         return WaitUntil([&] { return Child<QPushButton>(dialog, "BRecuperaBD")->isEnabled(); }, 10000);
     }
     void Render(FrmBD* dialog, const std::string& name) {
-        dialog->grab().save(QString::fromStdString("/tmp/" + name + ".png"));
+        testing_support::SavePicture(*dialog, QString::fromStdString(name + ".png"));
     }
     QTemporaryDir dir_;
 };

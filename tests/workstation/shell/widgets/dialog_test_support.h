@@ -2,7 +2,7 @@
 // What the shell's dialog tests share: a temporary folder that is also the
 // settings folder, every message box answered and remembered, and the look
 // of a dialog in a shipped language (no text outside the language file, a
-// picture in /tmp to look at).
+// picture to look at).
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/qt_translations.h"
 #include "tests/support/language_walk.h"
+#include "tests/support/picture.h"
 
 namespace tavo::testing_support {
 
@@ -48,13 +49,13 @@ protected:
 inline std::string ShippedLanguage(const char* file) { return platform::JoinPath(platform::ProgramFolder(), file); }
 
 // Every visible text of the shown dialog comes from the language file; the
-// dialog is saved as /tmp/tavo_<name>_<ES|EN|FR>.png.
+// dialog is drawn as tavo_<name>_<ES|EN|FR>.png (SavePicture).
 inline void CheckLook(QWidget& dialog, const char* languageFile, const char* name) {
     const LanguageWalk walk(ShippedLanguage(languageFile));
     ASSERT_TRUE(walk.Loaded());
     EXPECT_EQ(walk.Unkeyed(dialog), std::vector<std::string>{});
-    const QString png = QString("/tmp/tavo_%1_%2.png").arg(name, QString(languageFile).mid(8, 2));
-    EXPECT_TRUE(dialog.grab().save(png)) << png.toStdString();
+    const QString png = QString("tavo_%1_%2.png").arg(name, QString(languageFile).mid(8, 2));
+    EXPECT_TRUE(SavePicture(dialog, png)) << png.toStdString();
 }
 
 // Names the language cases of a test by their language: ES, EN, FR.

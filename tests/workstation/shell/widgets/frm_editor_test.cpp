@@ -25,6 +25,7 @@
 #include "platform/qt_text.h"
 #include "tests/support/language_walk.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/picture.h"
 #include "tests/support/print_to_file.h"
 #include "workstation/shell/widgets/editor_dialogs.h"
 #include "workstation/shell/widgets/mdi_tavo_visual.h"
@@ -497,7 +498,7 @@ namespace tavo::shell {
 namespace {
 
 // Each shipped language reaches the editor's help panel, search frame and
-// toolbar without a complaint; the picture goes to /tmp for a look.
+// toolbar without a complaint; a picture is kept for a look.
 TEST(EditorLanguageTest, EveryShippedLanguageDressesTheWholeWindow) {
     struct Case {
         const char* file;
@@ -541,8 +542,8 @@ TEST(EditorLanguageTest, EveryShippedLanguageDressesTheWholeWindow) {
         // The caption is the program's path, a value.
         const testing_support::LanguageWalk walk(context.languagePath, {"FrmEditor"});
         EXPECT_EQ(walk.Unkeyed(e), std::vector<std::string>{});
-        const std::string png = "/tmp/h16_editor_" + platform::LanguageOfFile(c.file) + ".png";
-        main.grab().save(QString::fromStdString(png));
+        testing_support::SavePicture(main,
+                                     QString::fromStdString("h16_editor_" + platform::LanguageOfFile(c.file) + ".png"));
     }
     platform::SetMessageHandler(previous);
 }

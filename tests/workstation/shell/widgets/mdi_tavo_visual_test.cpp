@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/message_box.h"
+#include "tests/support/picture.h"
 #include "workstation/core/message_labels.h"
 
 namespace tavo::shell {
@@ -248,7 +249,7 @@ TEST_F(MainWindowTest, DropDownButtonsOpenTheirMenuOnAPlainClick) {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (menu == nullptr) return;
             for (QAction* entry : menu->actions()) shown.push_back(entry->objectName().toStdString());
-            menu->grab().save(QString("/tmp/tavo_main_menu_%1.png").arg(c.button));
+            testing_support::SavePicture(*menu, QString("tavo_main_menu_%1.png").arg(c.button));
             QAction* chosen = menu->findChild<QAction*>(c.chosen);
             if (chosen == nullptr) chosen = main_->Item(c.chosen);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
