@@ -10,17 +10,25 @@
 # so a tool expected to fail with 1 cannot pass with a report.
 sanitizer_exit_code=86
 
+# This folder, for the suppressions beside this file.
+sanitizer_scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
 # sanitizer_options FOLDER: every program started from here on writes its
-# sanitizer reports into FOLDER, as report.<process id> or, mostly,
-# report.<program>.<process id>, and ends with sanitizer_exit_code after one.
-# The user's own options stay; these come last, so they win.
+# sanitizer reports into FOLDER, as report.<program>.<process id>, and ends
+# with sanitizer_exit_code after one. The user's own options stay, and win
+# over how this run traces allocations and which leaks it passes over; the
+# folder and the exit status are always the run's.
 sanitizer_options() {
   local ours="exitcode=$sanitizer_exit_code:log_path='$1/report':log_exe_name=1"
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:$ours"
+  # Allocations are traced in full, through Qt's own code too, which the
+  # quick way cannot follow: a report then shows where a block came from,
+  # and the suppressions can tell Qt's own blocks from ours.
+  export ASAN_OPTIONS="fast_unwind_on_malloc=0:${ASAN_OPTIONS:-detect_leaks=1}:$ours"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:$ours"
   # LeakSanitizer reads ASAN_OPTIONS first; its own, when the user has set
-  # some, would otherwise have the last word.
-  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$ours"
+  # some, would otherwise have the last word. Its table of suppressions
+  # used would be a report of its own.
+  export LSAN_OPTIONS="suppressions='$sanitizer_scripts/leak-suppressions.txt':print_suppressions=0:${LSAN_OPTIONS:+$LSAN_OPTIONS:}$ours"
 }
 
 # sanitizer_reports FOLDER: succeeds quietly when FOLDER holds no report;

@@ -9,6 +9,7 @@ set -uo pipefail
 source "$1/scripts/sanitizers.sh"
 child="$2"
 runs="$3"
+rm -rf "$runs"
 
 failures=0
 fail() {
