@@ -41,6 +41,9 @@ constexpr char kFirstStartSection[] = "### What a first start shows";
 const std::vector<std::string> kNotANewcomers = {"TAVO_SYSTEM_DIR", "TAVO_COM1", "TAVO_COM3"};
 // Generous: a sanitizer build starts its programs slowly.
 constexpr auto kPatience = std::chrono::seconds(240);
+// How long what the commands left behind may take to end once they have:
+// a simulator told to stop still writes its sanitizer report on its way out.
+constexpr auto kLeftBehindPatience = std::chrono::seconds(30);
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -121,6 +124,25 @@ std::vector<Seen> ReadLog(const fs::path& path) {
     return seen;
 }
 
+// Whether a process of `group` still runs; one that has ended and only
+// waits to be reaped does not.
+bool GroupStillRuns(pid_t group) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        // "pid (name) state parent group ...", the name perhaps with blanks.
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) continue;
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        pid_t parent = 0, itsGroup = 0;
+        if (fields >> state >> parent >> itsGroup && itsGroup == group && state != 'Z' && state != 'X') return true;
+    }
+    return false;
+}
+
 // bash with the commands, in a process group of its own so that whatever
 // it left running ends with it.
 class Shell {
@@ -140,12 +162,17 @@ public:
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
-    // The exit status, or nothing when it did not end in time.
+    // The exit status, or nothing when it did not end in time. What it
+    // left behind is given a while to end by itself before it is ended.
     std::optional<int> Wait() {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                const auto leftBehindDeadline = std::chrono::steady_clock::now() + kLeftBehindPatience;
+                while (GroupStillRuns(pid_) && std::chrono::steady_clock::now() < leftBehindDeadline) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
                 kill(-pid_, SIGKILL);
                 pid_ = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
