@@ -17,6 +17,13 @@ list(APPEND TAVO_WARNINGS -Wno-missing-field-initializers)
 if(TAVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # GCC's shared UndefinedBehaviorSanitizer runtime hands its log_path to
+  # AddressSanitizer's and keeps writing to standard error itself, where a
+  # program's output may go unread. So each program carries a copy of its
+  # own, which does honour log_path, and lends it to the libraries it loads
+  # (sanitized_program.map), so that their reports take the same way.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS
+         " -static-libubsan -Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/sanitized_program.map")
 endif()
 
 # tavo_library(name SOURCES ... LIBS ...): a static library of one subsystem.

@@ -47,6 +47,9 @@ constexpr auto kPatience = std::chrono::seconds(240);
 // What the first paste's tavosim.pty is made to say before the second: a
 // terminal no simulator has.
 constexpr char kStaleTerminal[] = "/dev/pts/tavosim-of-the-first-paste";
+// How long what the commands left behind may take to end once they have:
+// a simulator told to stop still writes its sanitizer report on its way out.
+constexpr auto kLeftBehindPatience = std::chrono::seconds(30);
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -127,6 +130,25 @@ std::vector<Seen> ReadLog(const fs::path& path) {
     return seen;
 }
 
+// Whether a process of `group` still runs; one that has ended and only
+// waits to be reaped does not.
+bool GroupStillRuns(pid_t group) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        // "pid (name) state parent group ...", the name perhaps with blanks.
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) continue;
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        pid_t parent = 0, itsGroup = 0;
+        if (fields >> state >> parent >> itsGroup && itsGroup == group && state != 'Z' && state != 'X') return true;
+    }
+    return false;
+}
+
 // bash with the commands, in a process group of its own so that whatever
 // it left running ends with it.
 class Shell {
@@ -146,12 +168,17 @@ public:
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
-    // The exit status, or nothing when it did not end in time.
+    // The exit status, or nothing when it did not end in time. What it
+    // left behind is given a while to end by itself before it is ended.
     std::optional<int> Wait() {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                const auto leftBehindDeadline = std::chrono::steady_clock::now() + kLeftBehindPatience;
+                while (GroupStillRuns(pid_) && std::chrono::steady_clock::now() < leftBehindDeadline) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
                 kill(-pid_, SIGKILL);
                 pid_ = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

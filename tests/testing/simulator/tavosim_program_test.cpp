@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/serial_port.h"
@@ -53,8 +55,11 @@ public:
         stdout_ = out[0];
     }
     ~Tavosim() {
+        // At the end of its input it ends by itself, writing a sanitizer
+        // report on its way out where there is one; it is killed only when
+        // it does not end.
         CloseInput();
-        if (pid_ > 0) {
+        if (pid_ > 0 && !EndsWithin(std::chrono::seconds(30))) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
@@ -72,6 +77,16 @@ public:
     void CloseInput() {
         if (stdin_ >= 0) close(stdin_);
         stdin_ = -1;
+    }
+    // Whether it ends, and is reaped, within `patience`.
+    bool EndsWithin(std::chrono::seconds patience) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pid_ = -1;
+        return true;
     }
     int Wait() {
         int status = 0;
