@@ -209,7 +209,9 @@ TEST_F(FrmBDWindowSwitchTest, SwitchingWindowsDuringADownloadLeavesNoSilenceOnTh
             after = log[i - 1].telegram + " -> " + log[i].telegram;
         }
     }
-    EXPECT_LT(longest.count(), 1000) << after;
+    // A block left unanswered shows as a telegram waiting out a whole reply
+    // time-out; a busy machine's pauses are far shorter.
+    EXPECT_LT(longest.count(), Engine().ReplyTimeoutMs()) << after;
     EXPECT_TRUE(Engine().EventLog().Text().empty()) << Engine().EventLog().Text();
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     std::string text;
