@@ -339,12 +339,7 @@ bool LinkEngine::EmptyReceiveBuffers() {
     }
     // A modem's "NO CARRIER" may be the only word that the line went down;
     // thrown away, the next telegram would go to a modem that echoes it.
-    const ModemHeard heard = HearModem(comm_.TakeWaiting());
-    if (heard.noCarrier && CarrierCounts()) {
-        LineDropped();
-        return false;
-    }
-    return true;
+    return !LineDropped(HearModem(comm_.TakeWaiting()));
 }
 
 void LinkEngine::RestartReplyTimer() {
@@ -374,10 +369,7 @@ void LinkEngine::ReceiveSteps() {
     rxBuffer_ += input;
 
     const ModemHeard heard = HearModem(input);
-    if (heard.noCarrier && CarrierCounts()) {
-        LineDropped();
-        return;
-    }
+    if (LineDropped(heard)) return;
     if (heard.first >= 0) {
         modem_.ModemReplyReceived = true;
         modem_.ModemReplyIndex = heard.first;
@@ -425,7 +417,8 @@ bool LinkEngine::CarrierCounts() const {
     return modem_.ModemLineUp && !modem_.ModemHangingUp && !modem_.ModemCommandMode;
 }
 
-void LinkEngine::LineDropped() {
+bool LinkEngine::LineDropped(const ModemHeard& heard) {
+    if (!heard.noCarrier || !CarrierCounts()) return false;
     modem_.ModemReplyReceived = true;
     modem_.ModemReplyIndex = kModemNoCarrier;
     replyTimer_.stop();
@@ -438,6 +431,7 @@ void LinkEngine::LineDropped() {
     services_.VisualizaConexion(false);
     services_.HideHangUpButton();
     platform::ShowMessage(labels_.Text("LblModemColgado"));
+    return true;
 }
 
 void LinkEngine::EndBadReplyPause() {

@@ -153,7 +153,9 @@ private:
     // A "NO CARRIER" now means the far side went: a call is up and nobody
     // here is hanging up or talking to the modem.
     bool CarrierCounts() const;
-    void LineDropped();
+    // When what was heard tells that the line dropped: told once, the port
+    // closed, and true.
+    bool LineDropped(const ModemHeard& heard);
     void EndBadReplyPause();
     void ProcessReply(const std::string& reply);
     void FinishBadReply();
