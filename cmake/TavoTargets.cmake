@@ -20,10 +20,14 @@ if(TAVO_SANITIZE)
   # GCC's shared UndefinedBehaviorSanitizer runtime hands its log_path to
   # AddressSanitizer's and keeps writing to standard error itself, where a
   # program's output may go unread. So each program carries a copy of its
-  # own, which does honour log_path, and lends it to the libraries it loads
-  # (sanitized_program.map), so that their reports take the same way.
+  # own, which does honour log_path, offers its entry points to the
+  # libraries it loads (sanitized_program.dynamic-list), so that their
+  # reports take the same way, and keeps the rest of that copy to itself
+  # (sanitized_program.map).
   string(APPEND CMAKE_EXE_LINKER_FLAGS
-         " -static-libubsan -Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/sanitized_program.map")
+         " -static-libubsan"
+         " -Wl,--dynamic-list=${CMAKE_CURRENT_LIST_DIR}/sanitized_program.dynamic-list"
+         " -Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/sanitized_program.map")
 endif()
 
 # tavo_library(name SOURCES ... LIBS ...): a static library of one subsystem.
