@@ -8,7 +8,7 @@
 // window-set dialog offers, draws it and clicks "Salir". TCOMP and TSEND
 // need nothing more: the workstation's word tells them to close by
 // themselves. Everything seen goes to the file named by TAVO_README_LOG, one
-// line each: program, a tab, what.
+// line each: program, a tab, what; first the TAVO_COM1 the program got.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -29,6 +29,8 @@ namespace tavo::readme_testing {
 class ReadmeDriver : public QObject {
 public:
     ReadmeDriver() {
+        // The terminal this program was pointed at by the shell.
+        Note("com1", qEnvironmentVariable("TAVO_COM1"));
         QCoreApplication::instance()->installEventFilter(this);
         connect(&tick_, &QTimer::timeout, this, [this] { Step(); });
         tick_.start(200);
@@ -146,7 +148,10 @@ private:
             stage_ = 2;
             for (QWidget* window : windows) {
                 const auto* version = window->findChild<QLineEdit*>("TVersio");
-                Note("window", window->windowTitle() + " | " + (version ? version->text() : QString()));
+                // At the window's first size the version box is a sliver:
+                // its tool tip holds the whole version.
+                Note("window", window->windowTitle() + " | " + (version ? version->text() + " | " + version->toolTip()
+                                                                          : QString()));
                 const auto* list = window->findChild<QListWidget*>("LRegistres");
                 for (int i = 0; list && i < list->count(); ++i) Note("value", list->item(i)->text());
             }

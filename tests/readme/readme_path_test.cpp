@@ -218,11 +218,12 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
 
     std::map<std::string, std::string> environment = NewcomerEnvironment(home, log);
     environment.merge(state.Environment());
-    // After each paste: the COM1 it set, a tab, the path its simulator
-    // wrote. Then the simulator `kill %1` stopped must end, or the kill
-    // reached another; it has ended by the time a technician pastes again.
+    // After each paste: the COM1 it left in the shell, a tab, the path its
+    // simulator wrote. Then the simulator `kill %1` stopped must end, or the
+    // kill reached another; it has ended by the time a technician pastes
+    // again.
     const fs::path com1 = root / "com1.txt";
-    const std::string afterPaste = "printf '%s\\t%s\\n' \"$TAVO_COM1\" \"$(cat ~/tavo-programs/tavosim.pty)\" >> '" +
+    const std::string afterPaste = "printf '%s\\t%s\\n' \"${TAVO_COM1-unset}\" \"$(cat ~/tavo-programs/tavosim.pty)\" >> '" +
                                    com1.string() + "'\nwait\n";
     // The first paste's tavosim.pty stays; named a terminal that no
     // simulator has, a second paste that read it before its own simulator
@@ -235,20 +236,31 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
         EXPECT_EQ(*status, 0) << ReadText(log);
     }
 
-    // Each paste's COM1 is its own simulator's terminal.
+    // Each paste's programs were pointed at its own simulator's terminal,
+    // and the paste leaves no COM1 behind to point the next program of the
+    // shell at a terminal gone.
     std::istringstream pastes(ReadText(com1));
     std::vector<std::string> terminals;
     for (std::string line; std::getline(pastes, line);) {
         SCOPED_TRACE("paste " + std::to_string(terminals.size() + 1));
         const std::size_t tab = line.find('\t');
         ASSERT_NE(tab, std::string::npos) << line;
-        const std::string set = line.substr(0, tab);
-        EXPECT_EQ(set.rfind("/dev/pts/", 0), 0u) << set;
-        EXPECT_NE(set, kStaleTerminal);
-        EXPECT_EQ(set, line.substr(tab + 1));
-        terminals.push_back(set);
+        EXPECT_EQ(line.substr(0, tab), "unset");
+        const std::string terminal = line.substr(tab + 1);
+        EXPECT_EQ(terminal.rfind("/dev/pts/", 0), 0u) << terminal;
+        EXPECT_NE(terminal, kStaleTerminal);
+        terminals.push_back(terminal);
     }
-    EXPECT_EQ(terminals.size(), 2u) << ReadText(com1);
+    ASSERT_EQ(terminals.size(), 2u) << ReadText(com1);
+    const std::vector<std::string> started = {"TCOMP", "TSEND", "TSET", "TAVOvisual"};
+    std::vector<std::string> pointed, expected;
+    for (const std::string& terminal : terminals) {
+        for (const std::string& program : started) expected.push_back(program + ": " + terminal);
+    }
+    for (const Seen& s : ReadLog(log)) {
+        if (s.kind == "com1") pointed.push_back(s.program + ": " + s.text);
+    }
+    EXPECT_EQ(pointed, expected) << ReadText(log);
 
     const fs::path programs = home / "tavo-programs";
     EXPECT_TRUE(fs::exists(programs / "tavo36_lamp.obj"));
@@ -272,9 +284,10 @@ TEST(ReadmePathTest, AnExampleIsCompiledLoadedIntoTheSimulatorItsSetupReadAndThe
     ASSERT_EQ(reads.size(), 2u) << ReadText(log);
     for (const std::string& read : reads) EXPECT_NE(read.find("SETR3612.STR"), std::string::npos) << read;
     // The three windows of "Planta1", filled from the simulator, each with
-    // its controller's version: the controller TSEND loaded is the model its
-    // windows expect.
-    const std::vector<std::string> planta1 = {"Reles P01 | T36-v1.2", "Enteros P01 | T36-v1.2", "Floats P02 | T72-v1.2"};
+    // its controller's version, whole in the tool tip of its narrow box: the
+    // controller TSEND loaded is the model its windows expect.
+    const std::vector<std::string> planta1 = {"Reles P01 | T36-v1.2 | T36-v1.2", "Enteros P01 | T36-v1.2 | T36-v1.2",
+                                              "Floats P02 | T72-v1.2 | T72-v1.2"};
     std::vector<std::string> twice = planta1;
     twice.insert(twice.end(), planta1.begin(), planta1.end());
     EXPECT_EQ(windows, twice) << ReadText(log);

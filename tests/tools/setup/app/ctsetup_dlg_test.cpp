@@ -578,8 +578,11 @@ TEST_F(EditPageTest, EditsEveryKindOfFieldRefusesBadValuesAndWritesTheSetupBack)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Click(2, "1066");
     ASSERT_TRUE(WaitUntil([&] { return Find<QGroupBox>(2, "1042")->isEnabled(); }));
+    // The read fetched the setup alone.
+    EXPECT_FALSE(fs::exists(fs::path(dialog.CacheFolder) / "LITE3612.STR"));
     dialog.SelectPage(3);
-    // Texts and descriptions come from the controller the first time.
+    // Texts and descriptions come from the controller the first time, and
+    // are kept for the next edit of this version.
     ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(3, "1009")->isEnabled(); }, 10000));
     EXPECT_EQ(Label("1014")->text(), "Idioma");
     EXPECT_EQ(Label("1015")->text(), "Consigna");
@@ -591,6 +594,7 @@ TEST_F(EditPageTest, EditsEveryKindOfFieldRefusesBadValuesAndWritesTheSetupBack)
     EXPECT_EQ(EditBox("1018")->text(), "PLANTA 1");
     EXPECT_EQ(EditBox("1019")->text(), "3000");
     EXPECT_FALSE(Label("1025")->isHidden() || Label("1016")->isVisible());
+    EXPECT_TRUE(fs::exists(fs::path(dialog.CacheFolder) / "LITE3612.STR"));
     EXPECT_TRUE(fs::exists(fs::path(dialog.CacheFolder) / "DESC3612.STR"));
     testing_support::SavePicture(dialog, "tset_edit_device.png");
 
