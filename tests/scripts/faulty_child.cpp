@@ -40,7 +40,7 @@ __attribute__((noinline)) void LeakThroughCodeWithoutFramePointers() {
 
 // Calls `function` of the faulty library; 2 when it cannot be loaded.
 int CallFaultyLibrary(const char* function, int argument) {
-    const std::string path = tavo::platform::JoinPath(tavo::platform::ProgramFolder(), "libtavo_faulty_library.so");
+    const std::string path = tavo::platform::JoinPath(tavo::platform::ProgramFolder(), FAULTY_LIBRARY_FILE);
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         std::fprintf(stderr, "%s\n", dlerror());

@@ -18,9 +18,13 @@ while IFS= read -r -d '' file; do
   if grep -q "INTERP" <<<"$header"; then programs+=("$file"); else libraries+=("$file"); fi
 done < <(find "$build" -path "$build/CMakeFiles" -prune -o -type f \( -perm -u+x -o -name '*.so' \) -print0)
 
-needed=$(for library in "${libraries[@]}"; do
-  nm -D --undefined-only "$library" | awk '$NF ~ /^__ubsan_/ {print $NF}'
-done | sort -u)
+# ubsan_symbols WHICH FILE: the entry points FILE calls (--undefined-only)
+# or offers (--defined-only), a line each.
+ubsan_symbols() {
+  nm -D "$1" "$2" | awk '$NF ~ /^__ubsan_/ {print $NF}'
+}
+
+needed=$(for library in "${libraries[@]}"; do ubsan_symbols --undefined-only "$library"; done | sort -u)
 echo "${#programs[@]} programs, ${#libraries[@]} libraries, $(grep -c . <<<"$needed") entry points the libraries call"
 if [ ${#programs[@]} -eq 0 ] || [ ${#libraries[@]} -eq 0 ] || [ -z "$needed" ]; then
   echo "FAILED: found nothing to check in $build"
@@ -29,7 +33,7 @@ fi
 
 failures=0
 for program in "${programs[@]}"; do
-  missing=$(comm -23 <(echo "$needed") <(nm -D --defined-only "$program" | awk '$NF ~ /^__ubsan_/ {print $NF}' | sort -u))
+  missing=$(comm -23 <(echo "$needed") <(ubsan_symbols --defined-only "$program" | sort -u))
   if [ -n "$missing" ]; then
     echo "FAILED: ${program#"$build"/} does not offer:" $missing
     failures=$((failures + 1))
